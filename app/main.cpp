@@ -1,0 +1,41 @@
+// Vantorelle: builds the start-up scene holding the framework host and runs the main loop.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/AppConfig.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/LaunchOptions.h"
+#include "engine/core/Scene.h"
+
+int main(int argc, char** argv) {
+    using namespace engine;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    LaunchOptions opts;
+    std::string error;
+    if (!LaunchOptions::Parse(args, opts, error)) {
+        std::fprintf(stderr, "vantorelle: %s\n%s", error.c_str(), LaunchOptions::Usage().c_str());
+        return 2;
+    }
+    if (!opts.logFile.empty() && !Debug::SetLogFile(opts.logFile)) {
+        std::fprintf(stderr, "vantorelle: cannot write the log file %s\n", opts.logFile.c_str());
+        return 2;
+    }
+    if (!opts.configFile.empty() && !AppConfig::LoadFile(opts.configFile)) return 2;
+
+    EngineOptions eo;
+    eo.headless = opts.headless;
+    eo.fixedStep = opts.step > 0 ? opts.step : (opts.headless ? 1.0 / 60.0 : 0.0);
+    eo.dataDir = opts.dataDir;
+    if (opts.seed) {
+        eo.seed = *opts.seed;
+        eo.hasSeed = true;
+    }
+    Engine& engine = Engine::Instance();
+    engine.Init(eo);
+    SceneManager::CreateScene("Launch");
+    engine.Run(opts.frames);
+    engine.Shutdown();
+    return engine.ExitCode();
+}

@@ -1,0 +1,77 @@
+#include "engine/core/LaunchOptions.h"
+
+#include <charconv>
+
+namespace engine {
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+    auto* end = s.data() + s.size();
+    auto r = std::from_chars(s.data(), end, out);
+    return r.ec == std::errc() && r.ptr == end;
+}
+} // namespace
+
+std::string LaunchOptions::Usage() {
+    return "usage: vantorelle [--headless] [--frames N] [--step S] [--data-dir DIR] [--config FILE]\n"
+           "                  [--seed N] [--log FILE] [--screenshot FILE] [--script FILE]\n";
+}
+
+bool LaunchOptions::Parse(const std::vector<std::string>& args, LaunchOptions& out, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, out.frames) || out.frames < 0) {
+                error = "--frames needs a whole number of frames, got '" + v + "'";
+                return false;
+            }
+        } else if (a == "--step") {
+            if (!value(v)) return false;
+            try {
+                size_t used = 0;
+                out.step = std::stod(v, &used);
+                if (used != v.size() || !(out.step > 0) || out.step > 1) throw 0;
+            } catch (...) {
+                error = "--step needs seconds between 0 and 1, got '" + v + "'";
+                return false;
+            }
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            uint64_t s = 0;
+            if (!ParseNumber(v, s)) {
+                error = "--seed needs a whole number, got '" + v + "'";
+                return false;
+            }
+            out.seed = s;
+        } else if (a == "--data-dir") {
+            if (!value(out.dataDir)) return false;
+        } else if (a == "--config") {
+            if (!value(out.configFile)) return false;
+        } else if (a == "--log") {
+            if (!value(out.logFile)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshot)) return false;
+        } else if (a == "--script") {
+            if (!value(out.script)) return false;
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace engine
