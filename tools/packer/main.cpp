@@ -1,0 +1,228 @@
+// vt_packer: packs content files into our bundle container, optionally scrambled, and lists or
+// unpacks bundles. Used by the content pipeline (content/CMakeLists.txt); see docs/bundle-format.md.
+//
+//   vt_packer pack --out FILE [--tree DIR PREFIX]... [--file ADDRESS PATH]... [--exclude-ext .svg]...
+//                  [--scramble none|level|headtail] [--key N] [--hkey N] [--tkey N] [--depfile FILE]
+//   vt_packer list FILE [--scramble ...] [--key N] [--hkey N] [--tkey N]
+//   vt_packer scramble --in FILE --out FILE --scramble level|headtail [keys]
+//
+// Keys default to the game's defaults (settings "bundle.levelKey", "bundle.headKey", "bundle.tailKey").
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/bundle/AtomicFile.h"
+#include "engine/bundle/BundleFile.h"
+#include "engine/bundle/BundleKeys.h"
+#include "engine/bundle/BundleWriter.h"
+#include "engine/bundle/XorCipher.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+struct Options {
+    std::string command;
+    std::string out, in, depfile;
+    std::vector<std::pair<std::string, std::string>> trees; // dir, prefix
+    std::vector<std::pair<std::string, std::string>> files; // address, path
+    std::vector<std::string> excludeExt;
+    std::vector<std::string> positional;
+    std::string scramble = "none";
+    int key = BundleKeys::DefaultLevelKey, hkey = BundleKeys::DefaultHeadKey,
+        tkey = BundleKeys::DefaultTailKey;
+};
+
+int Usage(const char* why) {
+    std::fprintf(stderr, "vt_packer: %s\n", why);
+    std::fprintf(stderr, "usage: vt_packer pack --out FILE [--tree DIR PREFIX]... [--file ADDRESS PATH]...\n"
+                         "                 [--exclude-ext EXT]... [--scramble none|level|headtail]\n"
+                         "                 [--key N] [--hkey N] [--tkey N] [--depfile FILE]\n"
+                         "       vt_packer list FILE [--scramble ...] [keys]\n"
+                         "       vt_packer scramble --in FILE --out FILE --scramble level|headtail [keys]\n");
+    return 2;
+}
+
+bool ParseByte(const std::string& s, int& out) {
+    try {
+        size_t used = 0;
+        long v = std::stol(s, &used, 0);
+        if (used != s.size() || v < 0 || v > 255) return false;
+        out = static_cast<int>(v);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ReadAll(const std::string& path, std::vector<uint8_t>& out) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return false;
+    out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return !f.bad();
+}
+
+void Scramble(std::vector<uint8_t>& bytes, const Options& o) {
+    if (o.scramble == "level") XorCipher::Apply(bytes.data(), bytes.size(), static_cast<uint8_t>(o.key));
+    if (o.scramble == "headtail")
+        XorCipher::ApplyHeadTail(bytes.data(), bytes.size(), static_cast<uint8_t>(o.hkey),
+                                 static_cast<uint8_t>(o.tkey));
+}
+
+std::string Escape(const std::string& p) {
+    std::string r;
+    for (char c : p) {
+        if (c == ' ' || c == '\\' || c == '#' || c == '$') r += '\\';
+        r += c;
+    }
+    return r;
+}
+
+int Pack(const Options& o) {
+    if (o.out.empty()) return Usage("pack needs --out");
+    // Address -> source file; a later tree wins, so a generated copy can stand in for an authored one.
+    std::map<std::string, std::string> entries;
+    for (auto& [dir, prefix] : o.trees) {
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec)) continue; // a tree that does not exist yet adds nothing
+        for (auto it = fs::recursive_directory_iterator(dir, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            if (!it->is_regular_file()) continue;
+            std::string ext = it->path().extension().string();
+            std::transform(ext.begin(), ext.end(), ext.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
+            if (std::find(o.excludeExt.begin(), o.excludeExt.end(), ext) != o.excludeExt.end()) continue;
+            std::string rel = fs::relative(it->path(), dir).generic_string();
+            entries[prefix.empty() ? rel : prefix + "/" + rel] = it->path().string();
+        }
+        if (ec) {
+            std::fprintf(stderr, "vt_packer: cannot walk %s: %s\n", dir.c_str(), ec.message().c_str());
+            return 1;
+        }
+    }
+    for (auto& [address, path] : o.files)
+        entries[address] = path;
+
+    BundleWriter w;
+    for (auto& [address, path] : entries) {
+        std::vector<uint8_t> bytes;
+        if (!ReadAll(path, bytes)) {
+            std::fprintf(stderr, "vt_packer: cannot read %s\n", path.c_str());
+            return 1;
+        }
+        if (!w.Add(address, std::move(bytes))) {
+            std::fprintf(stderr, "vt_packer: cannot add '%s'\n", address.c_str());
+            return 1;
+        }
+    }
+    std::vector<uint8_t> out = w.Finish();
+    Scramble(out, o);
+    std::error_code ec;
+    if (auto parent = fs::path(o.out).parent_path(); !parent.empty()) fs::create_directories(parent, ec);
+    std::string error;
+    if (!AtomicFile::Write(o.out, out.data(), out.size(), &error)) {
+        std::fprintf(stderr, "vt_packer: %s\n", error.c_str());
+        return 1;
+    }
+    if (!o.depfile.empty()) {
+        std::string dep = Escape(o.out) + ":";
+        for (auto& [address, path] : entries)
+            dep += " \\\n  " + Escape(path);
+        dep += "\n";
+        if (!AtomicFile::Write(o.depfile, dep.data(), dep.size(), &error)) {
+            std::fprintf(stderr, "vt_packer: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int List(const Options& o) {
+    if (o.positional.empty()) return Usage("list needs a bundle file");
+    std::vector<uint8_t> bytes;
+    if (!ReadAll(o.positional[0], bytes)) {
+        std::fprintf(stderr, "vt_packer: cannot read %s\n", o.positional[0].c_str());
+        return 1;
+    }
+    Scramble(bytes, o);
+    BundleError err;
+    std::string msg;
+    auto b = BundleFile::OpenMemory(std::move(bytes), &err, &msg);
+    if (!b) {
+        std::fprintf(stderr, "vt_packer: %s: %s\n", o.positional[0].c_str(), msg.c_str());
+        return 1;
+    }
+    for (auto& e : b->Entries())
+        std::printf("%s\t%s\t%llu\t%08x\n", e.address.c_str(), BundleFormat::KindName(e.kind),
+                    static_cast<unsigned long long>(e.size), e.crc32);
+    std::string bad;
+    if (b->VerifyAll(&bad) != BundleError::None) {
+        std::fprintf(stderr, "vt_packer: entry '%s' is corrupt\n", bad.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int ScrambleFile(const Options& o) {
+    if (o.in.empty() || o.out.empty() || o.scramble == "none")
+        return Usage("scramble needs --in, --out, --scramble");
+    std::vector<uint8_t> bytes;
+    if (!ReadAll(o.in, bytes)) {
+        std::fprintf(stderr, "vt_packer: cannot read %s\n", o.in.c_str());
+        return 1;
+    }
+    Scramble(bytes, o);
+    std::string error;
+    if (!AtomicFile::Write(o.out, bytes.data(), bytes.size(), &error)) {
+        std::fprintf(stderr, "vt_packer: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage("no command");
+    Options o;
+    o.command = argv[1];
+    for (int i = 2; i < argc; ++i) {
+        std::string a = argv[i];
+        auto need = [&](int n) { return i + n < argc; };
+        if (a == "--out" && need(1))
+            o.out = argv[++i];
+        else if (a == "--in" && need(1))
+            o.in = argv[++i];
+        else if (a == "--depfile" && need(1))
+            o.depfile = argv[++i];
+        else if (a == "--tree" && need(2)) {
+            o.trees.emplace_back(argv[i + 1], argv[i + 2]);
+            i += 2;
+        } else if (a == "--file" && need(2)) {
+            o.files.emplace_back(argv[i + 1], argv[i + 2]);
+            i += 2;
+        } else if (a == "--exclude-ext" && need(1))
+            o.excludeExt.push_back(argv[++i]);
+        else if (a == "--scramble" && need(1)) {
+            o.scramble = argv[++i];
+            if (o.scramble != "none" && o.scramble != "level" && o.scramble != "headtail")
+                return Usage("--scramble takes none, level or headtail");
+        } else if ((a == "--key" || a == "--hkey" || a == "--tkey") && need(1)) {
+            int& dst = a == "--key" ? o.key : (a == "--hkey" ? o.hkey : o.tkey);
+            if (!ParseByte(argv[++i], dst)) return Usage("a key is a number from 0 to 255");
+        } else if (!a.empty() && a[0] == '-')
+            return Usage(("unknown or incomplete option " + a).c_str());
+        else
+            o.positional.push_back(a);
+    }
+    if (o.command == "pack") return Pack(o);
+    if (o.command == "list") return List(o);
+    if (o.command == "scramble") return ScrambleFile(o);
+    return Usage("unknown command");
+}
