@@ -1,0 +1,303 @@
+#include "engine/web/WebClient.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "engine/bundle/AtomicFile.h"
+#include "engine/core/AppConfig.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/web/WebRequest.h"
+
+namespace engine {
+
+namespace {
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    auto* r = static_cast<WebRequest*>(user);
+    const size_t n = size * count;
+    return WebClient::Instance().WriteBody(*r, data, n) ? n : 0;
+}
+
+} // namespace
+
+WebClient& WebClient::Instance() {
+    static WebClient client;
+    return client;
+}
+
+WebClient::WebClient() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    _multi = curl_multi_init();
+}
+
+WebClient::~WebClient() {
+    for (auto& r : _active)
+        Release(*r);
+    _active.clear();
+    if (_multi) curl_multi_cleanup(static_cast<CURLM*>(_multi));
+}
+
+void WebClient::EnsureHooked() {
+    Engine& e = Engine::Instance();
+    if (!e.IsInitialised() || _hookedGeneration == e.Generation()) return;
+    _hookedGeneration = e.Generation();
+    _systemId = e.AddSystem(FramePhase::Completions, [this] { Poll(); });
+    e.AddShutdownHook([this] {
+        AbortAll();
+        Poll();
+    });
+}
+
+bool WebClient::WriteBody(WebRequest& r, const char* data, size_t n) {
+    if (r._fileFd >= 0) {
+        size_t done = 0;
+        while (done < n) {
+            ssize_t w = ::write(r._fileFd, data + done, n - done);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                r._writeFailed = true;
+                return false;
+            }
+            done += static_cast<size_t>(w);
+        }
+    } else {
+        r._body.insert(r._body.end(), data, data + n);
+    }
+    r._received += n;
+    return true;
+}
+
+static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto* r = static_cast<WebRequest*>(user);
+    const size_t n = size * count;
+    std::string line(data, n);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+        line.pop_back();
+    WebClient::Instance().AddHeaderLine(*r, line);
+    return n;
+}
+
+void WebClient::AddHeaderLine(WebRequest& r, const std::string& line) {
+    if (line.rfind("HTTP/", 0) == 0) {
+        r._responseHeaders.clear(); // a new response (after a redirect) starts its own header block
+        return;
+    }
+    auto colon = line.find(':');
+    if (colon == std::string::npos) return;
+    std::string value = line.substr(colon + 1);
+    value.erase(0, value.find_first_not_of(" \t"));
+    r._responseHeaders.emplace_back(line.substr(0, colon), value);
+}
+
+static int OnProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t) {
+    auto* r = static_cast<WebRequest*>(user);
+    return WebClient::Instance().ReportProgress(*r, dlTotal, dlNow) ? 0 : 1;
+}
+
+bool WebClient::ReportProgress(WebRequest& r, long long total, long long now) {
+    if (r._abortRequested) return false;
+    if (total > 0) r._expected = total;
+    float p = r.downloadProgress();
+    if (r._onProgress && p != r._lastProgress) {
+        r._lastProgress = p;
+        Engine::Guard("web progress", [&] { r._onProgress(p); });
+    } else {
+        r._lastProgress = p;
+    }
+    (void)now;
+    return true;
+}
+
+bool WebClient::Start(const std::shared_ptr<WebRequest>& r) {
+    EnsureHooked();
+    auto fail = [&](const std::string& why) {
+        r->Finish(WebResult::ConnectionError, why);
+        Debug::LogError("WebRequest " + r->_url + ": " + why);
+        _finished.push_back(r);
+        return false;
+    };
+    if (r->_url.rfind("http://", 0) != 0 && r->_url.rfind("https://", 0) != 0)
+        return fail("only http and https addresses are allowed");
+    CURL* easy = curl_easy_init();
+    if (!easy) return fail("cannot create a transfer");
+    r->_easy = easy;
+    curl_easy_setopt(easy, CURLOPT_URL, r->_url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, r.get());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    // Never switched off: a test CA is added through the setting instead.
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    std::string ca = AppConfig::GetString("web.caFile", "");
+    if (!ca.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, ca.c_str());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, r.get());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, r.get());
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, r.get());
+    if (r->_timeoutSeconds > 0)
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r->_timeoutSeconds) * 1000L);
+    if (r->_method == "POST") {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r->_requestBody.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r->_requestBody.data());
+    }
+    curl_slist* list = nullptr;
+    for (auto& [name, value] : r->_headers)
+        list = curl_slist_append(list, (name + ": " + value).c_str());
+    if (r->_method == "POST") list = curl_slist_append(list, "Expect:");
+    r->_headerList = list;
+    if (list) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+
+    if (!r->_downloadPath.empty()) {
+        r->_tempPath = AtomicFile::TempPathFor(r->_downloadPath);
+        r->_fileFd = ::open(r->_tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (r->_fileFd < 0) {
+            std::string why = "cannot create " + r->_tempPath + ": " + std::strerror(errno);
+            Release(*r);
+            r->Finish(WebResult::DataProcessingError, why);
+            Debug::LogError("WebRequest " + r->_url + ": " + why);
+            _finished.push_back(r);
+            return false;
+        }
+    }
+    if (curl_multi_add_handle(static_cast<CURLM*>(_multi), easy) != CURLM_OK) {
+        Release(*r);
+        return fail("cannot start the transfer");
+    }
+    _active.push_back(r);
+    return true;
+}
+
+void WebClient::Release(WebRequest& r) {
+    if (r._easy) {
+        curl_multi_remove_handle(static_cast<CURLM*>(_multi), static_cast<CURL*>(r._easy));
+        curl_easy_cleanup(static_cast<CURL*>(r._easy));
+        r._easy = nullptr;
+    }
+    if (r._headerList) {
+        curl_slist_free_all(static_cast<curl_slist*>(r._headerList));
+        r._headerList = nullptr;
+    }
+}
+
+void WebClient::Complete(const std::shared_ptr<WebRequest>& r, int code) {
+    CURL* easy = static_cast<CURL*>(r->_easy);
+    long status = 0;
+    curl_off_t announced = -1;
+    if (easy) {
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    }
+    r->_responseCode = status;
+    Release(*r);
+
+    WebResult result;
+    std::string error;
+    if (r->_abortRequested) {
+        result = WebResult::Aborted;
+        error = "aborted";
+    } else if (code == CURLE_OK) {
+        if (status >= 400) {
+            result = WebResult::ProtocolError;
+            error = "HTTP/1.1 " + std::to_string(status);
+        } else if (announced >= 0 && static_cast<uint64_t>(announced) != r->_received) {
+            result = WebResult::DataProcessingError;
+            error = "body of " + std::to_string(r->_received) + " bytes, " + std::to_string(announced) +
+                    " announced";
+        } else {
+            result = WebResult::Success;
+        }
+    } else if (code == CURLE_OPERATION_TIMEDOUT) {
+        result = WebResult::Timeout;
+        error = "timed out after " + std::to_string(r->_timeoutSeconds) + " s";
+    } else if (code == CURLE_WRITE_ERROR && r->_writeFailed) {
+        result = WebResult::DataProcessingError;
+        error = "cannot write " + r->_tempPath;
+    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+        result = WebResult::Aborted;
+        error = "aborted";
+    } else {
+        result = WebResult::ConnectionError;
+        error = curl_easy_strerror(static_cast<CURLcode>(code));
+    }
+
+    if (r->_fileFd >= 0) {
+        bool keep = result == WebResult::Success;
+        if (keep && (::fsync(r->_fileFd) != 0)) {
+            result = WebResult::DataProcessingError;
+            error = "cannot flush " + r->_tempPath;
+            keep = false;
+        }
+        if (::close(r->_fileFd) != 0 && keep) {
+            result = WebResult::DataProcessingError;
+            error = "cannot close " + r->_tempPath;
+            keep = false;
+        }
+        r->_fileFd = -1;
+        std::string why;
+        if (keep && !AtomicFile::Commit(r->_tempPath, r->_downloadPath, &why)) {
+            result = WebResult::DataProcessingError;
+            error = why;
+        } else if (!keep) {
+            ::unlink(r->_tempPath.c_str());
+        }
+    }
+    r->Finish(result, error);
+    _finished.push_back(r);
+}
+
+void WebClient::Poll() {
+    auto* multi = static_cast<CURLM*>(_multi);
+    // Aborts asked for since the last pass are completed without waiting for the network.
+    for (size_t i = 0; i < _active.size();) {
+        if (_active[i]->_abortRequested) {
+            auto r = _active[i];
+            _active.erase(_active.begin() + static_cast<long>(i));
+            Complete(r, CURLE_ABORTED_BY_CALLBACK);
+        } else {
+            ++i;
+        }
+    }
+    if (!_active.empty()) {
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+            if (m->msg != CURLMSG_DONE) continue;
+            WebRequest* raw = nullptr;
+            curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &raw);
+            auto it = std::find_if(_active.begin(), _active.end(), [raw](auto& p) { return p.get() == raw; });
+            if (it == _active.end()) continue;
+            auto r = *it;
+            _active.erase(it);
+            Complete(r, m->data.result);
+        }
+    }
+    // Completions may send new requests; those land in the lists for the next pass.
+    auto done = std::move(_finished);
+    _finished.clear();
+    for (auto& r : done) {
+        auto cb = std::move(r->_onDone);
+        r->_onDone = nullptr;
+        r->_onProgress = nullptr;
+        if (cb) Engine::Guard("web completion", [&] { cb(*r); });
+    }
+}
+
+void WebClient::AbortAll() {
+    for (auto& r : _active)
+        r->_abortRequested = true;
+}
+
+} // namespace engine

@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""Loopback HTTP(S) server for the web and download tests.
+
+Serves files under --root and a few test paths:
+  /__status/<code>       answers with that status and a short body
+  /__slow/<ms>           waits, then answers "slow"
+  /__short               announces 1000 bytes, sends 100, closes
+  /__reset               announces 100000 bytes, sends 1000, resets the connection
+  /__echo                echoes method, path, headers and body as JSON (GET or POST)
+  /__drip/<bytes>/<ms>   sends the bytes in 16 slices spread over that many milliseconds
+  /__stats               {"max_concurrent": n, "requests": [paths...]}
+Prints "PORT <n>" once listening on 127.0.0.1 (port 0 picks a free one).
+"""
+import argparse, json, os, socket, ssl, struct, sys, threading, time
+from http.server import ThreadingHTTPServer, SimpleHTTPRequestHandler
+
+lock = threading.Lock()
+state = {"active": 0, "max": 0, "requests": []}
+
+
+class Handler(SimpleHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def _enter(self):
+        with lock:
+            state["active"] += 1
+            state["max"] = max(state["max"], state["active"])
+            if not self.path.startswith("/__stats"):
+                state["requests"].append(self.path)
+
+    def _leave(self):
+        with lock:
+            state["active"] -= 1
+
+    def _send(self, code, body, ctype="text/plain"):
+        self.send_response(code)
+        self.send_header("Content-Type", ctype)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_POST(self):
+        self.do_GET()
+
+    def do_GET(self):
+        self._enter()
+        try:
+            self._route()
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+        finally:
+            self._leave()
+
+    def _route(self):
+        p = self.path.split("?")[0]
+        parts = p.strip("/").split("/")
+        if p.startswith("/__status/"):
+            self._send(int(parts[1]), b"status body")
+        elif p.startswith("/__slow/"):
+            time.sleep(int(parts[1]) / 1000.0)
+            self._send(200, b"slow")
+        elif p == "/__short":
+            self.send_response(200)
+            self.send_header("Content-Length", "1000")
+            self.end_headers()
+            self.wfile.write(b"x" * 100)
+            self.wfile.flush()
+            self.close_connection = True
+        elif p == "/__reset":
+            self.send_response(200)
+            self.send_header("Content-Length", "100000")
+            self.end_headers()
+            self.wfile.write(b"y" * 1000)
+            self.wfile.flush()
+            self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            self.close_connection = True
+        elif p == "/__echo":
+            n = int(self.headers.get("Content-Length", "0") or 0)
+            body = self.rfile.read(n).decode("utf-8", "replace") if n else ""
+            out = {"method": self.command, "path": self.path, "headers": dict(self.headers), "body": body}
+            self._send(200, json.dumps(out).encode(), "application/json")
+        elif p.startswith("/__drip/"):
+            total, ms = int(parts[1]), int(parts[2])
+            self.send_response(200)
+            self.send_header("Content-Length", str(total))
+            self.end_headers()
+            step = max(1, total // 16)
+            sent = 0
+            while sent < total:
+                n = min(step, total - sent)
+                self.wfile.write(b"z" * n)
+                self.wfile.flush()
+                sent += n
+                time.sleep(ms / 16000.0)
+        elif p == "/__stats":
+            with lock:
+                body = json.dumps({"max_concurrent": state["max"], "requests": state["requests"]}).encode()
+            self._send(200, body, "application/json")
+        else:
+            SimpleHTTPRequestHandler.do_GET(self)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--root", default=".")
+    ap.add_argument("--port", type=int, default=0)
+    ap.add_argument("--cert")
+    ap.add_argument("--key")
+    a = ap.parse_args()
+    os.chdir(a.root)
+    srv = ThreadingHTTPServer(("127.0.0.1", a.port), Handler)
+    srv.daemon_threads = True
+    if a.cert:
+        ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        ctx.load_cert_chain(a.cert, a.key)
+        srv.socket = ctx.wrap_socket(srv.socket, server_side=True)
+    print("PORT %d" % srv.server_address[1], flush=True)
+    # Ends with the test: stdin closes when the parent goes away.
+    threading.Thread(target=lambda: (sys.stdin.read(), os._exit(0)), daemon=True).start()
+    srv.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
