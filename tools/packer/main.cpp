@@ -5,6 +5,7 @@
 //                  [--scramble none|level|headtail] [--key N] [--hkey N] [--tkey N] [--depfile FILE]
 //   vt_packer list FILE [--scramble ...] [--key N] [--hkey N] [--tkey N]
 //   vt_packer scramble --in FILE --out FILE --scramble level|headtail [keys]
+//   vt_packer manifest --package NAME --version V --out DIR [--buildin FILE] [--scramble ...] BUNDLE...
 //
 // Keys default to the game's defaults (settings "bundle.levelKey", "bundle.headKey", "bundle.tailKey").
 #include <algorithm>
@@ -13,8 +14,10 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+#include <zlib.h>
 
 #include "engine/bundle/AtomicFile.h"
 #include "engine/bundle/BundleFile.h"
@@ -29,7 +32,7 @@ namespace {
 
 struct Options {
     std::string command;
-    std::string out, in, depfile;
+    std::string out, in, depfile, package, version, buildin;
     std::vector<std::pair<std::string, std::string>> trees; // dir, prefix
     std::vector<std::pair<std::string, std::string>> files; // address, path
     std::vector<std::string> excludeExt;
@@ -45,7 +48,9 @@ int Usage(const char* why) {
                          "                 [--exclude-ext EXT]... [--scramble none|level|headtail]\n"
                          "                 [--key N] [--hkey N] [--tkey N] [--depfile FILE]\n"
                          "       vt_packer list FILE [--scramble ...] [keys]\n"
-                         "       vt_packer scramble --in FILE --out FILE --scramble level|headtail [keys]\n");
+                         "       vt_packer scramble --in FILE --out FILE --scramble level|headtail [keys]\n"
+                         "       vt_packer manifest --package NAME --version V --out DIR [--buildin FILE]\n"
+                         "                 [--scramble ...] [keys] BUNDLE...\n");
     return 2;
 }
 
@@ -186,6 +191,74 @@ int ScrambleFile(const Options& o) {
     return 0;
 }
 
+bool WriteText(const std::string& path, const std::string& text) {
+    std::string error;
+    if (!AtomicFile::Write(path, text.data(), text.size(), &error)) {
+        std::fprintf(stderr, "vt_packer: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The package's manifest (its bundles, their stored size and CRC, the addresses each holds), its
+// version file, and optionally the index of files shipped inside the application.
+int Manifest(const Options& o) {
+    if (o.package.empty() || o.version.empty() || o.out.empty())
+        return Usage("manifest needs --package, --version, --out");
+    auto safe = [](const std::string& s) {
+        return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) {
+            return std::isalnum(c) || c == '_' || c == '-' || c == '.';
+        }) && s.find("..") == std::string::npos;
+    };
+    if (!safe(o.package) || !safe(o.version))
+        return Usage("package and version are letters, digits, '_', '-', '.'");
+    nlohmann::json bundles = nlohmann::json::array();
+    nlohmann::json buildin = nlohmann::json::array();
+    for (auto& path : o.positional) {
+        std::vector<uint8_t> stored;
+        if (!ReadAll(path, stored)) {
+            std::fprintf(stderr, "vt_packer: cannot read %s\n", path.c_str());
+            return 1;
+        }
+        char crc[16];
+        std::snprintf(crc, sizeof crc, "%08x",
+                      static_cast<unsigned>(crc32(0L, stored.data(), static_cast<uInt>(stored.size()))));
+        std::vector<uint8_t> plain = stored;
+        Scramble(plain, o);
+        std::string msg;
+        auto b = BundleFile::OpenMemory(std::move(plain), nullptr, &msg);
+        if (!b) {
+            std::fprintf(stderr, "vt_packer: %s: %s\n", path.c_str(), msg.c_str());
+            return 1;
+        }
+        std::string name = fs::path(path).filename().string();
+        nlohmann::json assets = nlohmann::json::array();
+        for (auto& e : b->Entries())
+            assets.push_back(e.address);
+        bundles.push_back({{"name", name}, {"size", stored.size()}, {"crc32", crc}, {"assets", assets}});
+        buildin.push_back({{"PackageName", o.package}, {"FileName", name}, {"FileCRC32", crc}});
+    }
+    nlohmann::json manifest = {{"package", o.package}, {"version", o.version}, {"bundles", bundles}};
+    std::error_code ec;
+    fs::create_directories(o.out, ec);
+    const std::string base = o.out + "/PackageManifest_" + o.package;
+    if (!WriteText(base + "_" + o.version + ".json", manifest.dump(1) + "\n")) return 1;
+    if (!WriteText(base + ".version", o.version)) return 1;
+    if (!o.buildin.empty()) {
+        nlohmann::json index = {{"BuildinFiles", buildin}};
+        // Another package's entries in an existing index are kept.
+        std::vector<uint8_t> old;
+        if (ReadAll(o.buildin, old)) {
+            auto prev = nlohmann::json::parse(old.begin(), old.end(), nullptr, false);
+            if (prev.is_object() && prev["BuildinFiles"].is_array())
+                for (auto& e : prev["BuildinFiles"])
+                    if (e.value("PackageName", "") != o.package) index["BuildinFiles"].push_back(e);
+        }
+        if (!WriteText(o.buildin, index.dump(1) + "\n")) return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -201,6 +274,12 @@ int main(int argc, char** argv) {
             o.in = argv[++i];
         else if (a == "--depfile" && need(1))
             o.depfile = argv[++i];
+        else if (a == "--package" && need(1))
+            o.package = argv[++i];
+        else if (a == "--version" && need(1))
+            o.version = argv[++i];
+        else if (a == "--buildin" && need(1))
+            o.buildin = argv[++i];
         else if (a == "--tree" && need(2)) {
             o.trees.emplace_back(argv[i + 1], argv[i + 2]);
             i += 2;
@@ -224,5 +303,6 @@ int main(int argc, char** argv) {
     if (o.command == "pack") return Pack(o);
     if (o.command == "list") return List(o);
     if (o.command == "scramble") return ScrambleFile(o);
+    if (o.command == "manifest") return Manifest(o);
     return Usage("unknown command");
 }
