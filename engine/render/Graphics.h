@@ -1,47 +1,24 @@
 // The drawing device every renderer in the engine goes through: one SDL renderer, either in a
-// window or (headless) the software renderer drawing into a surface whose pixels tests can read.
+// window or (headless) the software renderer, drawing into a screen-sized target whose pixels tests read.
 // Everything is drawn as textured, vertex-coloured triangles (SDL_RenderGeometry), so sprites,
 // sliced and filled images, text quads and particles share one path.
 // Coordinates are screen pixels, origin top-left, y down. Only this folder includes SDL headers.
+//
+// The window is phone-shaped and portrait: the screen is 1080x1920 design pixels (settings
+// "window.width"/"window.height") shown at half size in a 540x960 window, so it fits a laptop display.
+// The window is resizable because the layout has to be checked on tablet-like and very tall aspect ratios
+// too: a resize changes the screen size (twice the window size) and the canvases refit. The frame is
+// drawn into a screen-sized texture and copied to the window on Present, so the last frame can always be
+// read back, in a window as headless. It does not sort or cull: cameras and canvases do.
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
-
-// A GPU (or software) texture. Owned through shared_ptr so a sprite or a frame keeps what it draws alive.
-class Texture {
-public:
-    ~Texture();
-    Texture(const Texture&) = delete;
-    Texture& operator=(const Texture&) = delete;
-
-    // PNG/JPEG bytes or file (SDL_image). Null with a logged error on failure.
-    static std::shared_ptr<Texture> LoadFromFile(const std::string& path);
-    static std::shared_ptr<Texture> LoadFromMemory(const void* data, size_t size, const std::string& debugName);
-    // Straight RGBA8 pixels, row-major, width*height*4 bytes.
-    static std::shared_ptr<Texture> FromPixels(int width, int height, const uint8_t* rgba, const std::string& debugName);
-    // A texture that can be drawn into (render-to-texture).
-    static std::shared_ptr<Texture> CreateRenderTarget(int width, int height, const std::string& debugName);
-
-    int width() const { return _width; }
-    int height() const { return _height; }
-    const std::string& name() const { return _name; }
-    bool isRenderTarget() const { return _target; }
-    void* NativeHandle() const { return _native; } // SDL_Texture*, for engine/render only
-
-private:
-    Texture() = default;
-    friend class Graphics;
-    void* _native = nullptr;
-    int _width = 0, _height = 0;
-    bool _target = false;
-    std::string _name;
-};
 
 struct Vertex {
     Vec2 position; // screen pixels
@@ -55,7 +32,7 @@ class Graphics {
 public:
     struct Options {
         bool headless = true;
-        int width = 1080;  // window or surface size in pixels
+        int width = 1080; // window or surface size in pixels
         int height = 1920;
         std::string title = "Vantorelle";
         bool vsync = true;
@@ -85,22 +62,35 @@ public:
     static void PushClipRect(const Rect& r);
     static void PopClipRect();
 
-    static void DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
-                             int indexCount, BlendMode blend = BlendMode::Alpha);
+    static void DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount,
+                             const int* indices, int indexCount, BlendMode blend = BlendMode::Alpha);
     // A textured quad: four corners clockwise from top-left, uv rect in 0..1 (x, y, w, h).
     static void DrawQuad(const Texture* texture, const Vec2 corners[4], const Rect& uv, Color tint,
                          BlendMode blend = BlendMode::Alpha);
     static void FillRect(const Rect& r, Color c);
 
-    // Reads the current frame (screen or headless surface) as RGBA8.
+    // Reads the current render target (a pushed texture, else the screen) as RGBA8, top row first.
+    // Outside a frame the screen still holds the last frame.
     static bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
     static bool SaveScreenshot(const std::string& pngPath);
     // A 1x1 white texture for untextured geometry.
     static const Texture* WhiteTexture();
     static uint64_t DrawCallsThisFrame();
+    // Bumped by every Init; textures made on an older device re-upload or read as empty.
+    static uint64_t DeviceGeneration();
+    // The SDL_Renderer* of the current device (engine/render only); null before Init.
+    static void* NativeRenderer();
+    // Re-selects the current target and clip after something switched SDL's target behind our back.
+    static void RestoreTarget();
+    // Windowed: the window changed size (the input layer forwards SDL's event); the screen follows.
+    static void OnWindowResized();
+    // Windowed: a window point (mouse, touch) in screen pixels; headless returns it unchanged.
+    static Vec2 WindowToScreen(float x, float y);
+    // Options from the settings: "window.width", "window.height" (screen pixels), "window.vsync".
+    static Options OptionsFromConfig(bool headless);
 };
 
-// PNG encoding of RGBA8 pixels (zlib), shared by screenshots and tests.
+// PNG encoding of RGBA8 pixels (SDL_image), shared by screenshots and tests.
 bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba);
 
 } // namespace engine

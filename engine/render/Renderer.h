@@ -16,8 +16,9 @@ class Camera;
 // The sorting layers, lowest drawn first. "Default" holds world sprites; the six UI layers follow.
 class SortingLayers {
 public:
-    static const std::vector<std::string>& Names(); // Default, SceneLayer, BaseLayer, MiddleLayer, PopupLayer, TopLayer, NotifyLayer
-    static int ValueOf(const std::string& name);     // index in Names(), 0 when unknown
+    // Default, SceneLayer, BaseLayer, MiddleLayer, PopupLayer, TopLayer, NotifyLayer
+    static const std::vector<std::string>& Names();
+    static int ValueOf(const std::string& name); // index in Names(), 0 when unknown
     static int IdOf(const std::string& name) { return ValueOf(name); }
 };
 

@@ -1,0 +1,471 @@
+#include "engine/render/Graphics.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/AppConfig.h"
+#include "engine/core/Debug.h"
+
+namespace engine {
+
+namespace {
+
+constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888; // the format SDL's software blitters are fastest in
+constexpr int kMaxSize = 16384;
+
+struct TargetEntry {
+    const Texture* texture = nullptr; // null: the screen
+    std::vector<SDL_Rect> clips;
+};
+
+struct State {
+    bool ready = false;
+    bool headless = true;
+    bool accelerated = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* dummySurface = nullptr; // headless: the software renderer needs a surface to exist
+    SDL_Texture* screen = nullptr;
+    int width = 0, height = 0;
+    float windowScale = 0.5f; // window pixels per screen pixel
+    bool videoInited = false;
+    uint64_t device = 0;
+    std::vector<TargetEntry> targets{TargetEntry{}};
+    std::shared_ptr<Texture> white;
+    uint64_t drawCalls = 0;
+    std::vector<SDL_Vertex> scratch;
+    bool warnedIndices = false;
+};
+
+State& S() {
+    static State* s = new State(); // outlives static textures released at exit
+    return *s;
+}
+
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
+
+SDL_BlendMode ToSdl(BlendMode b) {
+    switch (b) {
+    case BlendMode::Additive:
+        return SDL_BLENDMODE_ADD;
+    case BlendMode::None:
+        return SDL_BLENDMODE_NONE;
+    default:
+        return SDL_BLENDMODE_BLEND;
+    }
+}
+
+bool CreateScreen(int w, int h) {
+    State& s = S();
+    if (s.screen) SDL_DestroyTexture(s.screen);
+    s.screen = SDL_CreateTexture(s.renderer, kFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!s.screen) {
+        Debug::LogError(std::string("Graphics: cannot create the screen target: ") + SDL_GetError());
+        return false;
+    }
+    s.width = w;
+    s.height = h;
+    SDL_SetRenderTarget(s.renderer, s.screen);
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+    return true;
+}
+
+SDL_Texture* TargetNative(const TargetEntry& e) {
+    if (!e.texture) return S().screen;
+    return static_cast<SDL_Texture*>(e.texture->NativeHandle());
+}
+
+void ApplyTarget() {
+    State& s = S();
+    const TargetEntry& top = s.targets.back();
+    SDL_SetRenderTarget(s.renderer, TargetNative(top));
+    if (top.clips.empty())
+        SDL_RenderSetClipRect(s.renderer, nullptr);
+    else
+        SDL_RenderSetClipRect(s.renderer, &top.clips.back());
+}
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+} // namespace
+
+Graphics::Options Graphics::OptionsFromConfig(bool headless) {
+    Options o;
+    o.headless = headless;
+    o.width = std::clamp(AppConfig::GetInt("window.width", 1080), 16, kMaxSize);
+    o.height = std::clamp(AppConfig::GetInt("window.height", 1920), 16, kMaxSize);
+    o.vsync = AppConfig::GetBool("window.vsync", true);
+    return o;
+}
+
+bool Graphics::Init(const Options& options) {
+    State& s = S();
+    if (s.ready) Shutdown();
+    if (options.width <= 0 || options.height <= 0 || options.width > kMaxSize || options.height > kMaxSize) {
+        Debug::LogError("Graphics: bad screen size " + std::to_string(options.width) + "x" +
+                        std::to_string(options.height));
+        return false;
+    }
+    s.headless = options.headless;
+    s.accelerated = false;
+    if (options.headless) {
+        s.dummySurface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, kFormat);
+        s.renderer = s.dummySurface ? SDL_CreateSoftwareRenderer(s.dummySurface) : nullptr;
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Debug::LogError(std::string("Graphics: cannot start video: ") + SDL_GetError());
+            return false;
+        }
+        s.videoInited = true;
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        // Half size, smaller still when the display is short, so the whole phone screen is visible.
+        float scale = 0.5f;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0)
+            scale = std::min(scale, usable.h * 0.92f / static_cast<float>(options.height));
+        s.windowScale = std::max(scale, 0.1f);
+        int ww = std::max(1, static_cast<int>(std::lround(options.width * s.windowScale)));
+        int wh = std::max(1, static_cast<int>(std::lround(options.height * s.windowScale)));
+        s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww,
+                                    wh, SDL_WINDOW_RESIZABLE);
+        if (!s.window) {
+            Debug::LogError(std::string("Graphics: cannot open the window: ") + SDL_GetError());
+            Shutdown();
+            return false;
+        }
+        Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+        if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+        s.renderer = SDL_CreateRenderer(s.window, -1, flags);
+        if (s.renderer) {
+            s.accelerated = true;
+        } else {
+            Debug::LogWarning(std::string("Graphics: no accelerated renderer (") + SDL_GetError() +
+                              "), drawing in software");
+            s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        }
+    }
+    if (!s.renderer) {
+        Debug::LogError(std::string("Graphics: cannot create a renderer: ") + SDL_GetError());
+        Shutdown();
+        return false;
+    }
+    ++s.device;
+    s.ready = true;
+    s.targets.assign(1, TargetEntry{});
+    if (!CreateScreen(options.width, options.height)) {
+        Shutdown();
+        return false;
+    }
+    ApplyTarget();
+    return true;
+}
+
+void Graphics::Shutdown() {
+    State& s = S();
+    s.ready = false;
+    ++s.device; // every texture handle of this device is now stale
+    // The renderer frees the textures made on it.
+    if (s.renderer) SDL_DestroyRenderer(s.renderer);
+    s.renderer = nullptr;
+    s.screen = nullptr;
+    if (s.window) SDL_DestroyWindow(s.window);
+    s.window = nullptr;
+    if (s.dummySurface) SDL_FreeSurface(s.dummySurface);
+    s.dummySurface = nullptr;
+    if (s.videoInited) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    s.videoInited = false;
+    s.targets.assign(1, TargetEntry{});
+    s.width = s.height = 0;
+}
+
+bool Graphics::IsReady() {
+    return S().ready;
+}
+bool Graphics::IsHeadless() {
+    return S().headless;
+}
+int Graphics::ScreenWidth() {
+    return S().width;
+}
+int Graphics::ScreenHeight() {
+    return S().height;
+}
+uint64_t Graphics::DeviceGeneration() {
+    return S().device;
+}
+void* Graphics::NativeRenderer() {
+    return S().ready ? S().renderer : nullptr;
+}
+uint64_t Graphics::DrawCallsThisFrame() {
+    return S().drawCalls;
+}
+
+void Graphics::RestoreTarget() {
+    if (S().ready) ApplyTarget();
+}
+
+void Graphics::Resize(int width, int height) {
+    State& s = S();
+    if (!s.ready) return;
+    if (width <= 0 || height <= 0 || width > kMaxSize || height > kMaxSize) {
+        Debug::LogError("Graphics: bad screen size " + std::to_string(width) + "x" + std::to_string(height));
+        return;
+    }
+    if (width == s.width && height == s.height) return;
+    if (s.window) {
+        SDL_SetWindowSize(s.window, std::max(1, static_cast<int>(std::lround(width * s.windowScale))),
+                          std::max(1, static_cast<int>(std::lround(height * s.windowScale))));
+    }
+    s.targets.assign(1, TargetEntry{});
+    CreateScreen(width, height);
+    ApplyTarget();
+}
+
+void Graphics::OnWindowResized() {
+    State& s = S();
+    if (!s.ready || !s.window) return;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(s.window, &ww, &wh);
+    if (ww <= 0 || wh <= 0) return;
+    int w = std::clamp(static_cast<int>(std::lround(ww / s.windowScale)), 16, kMaxSize);
+    int h = std::clamp(static_cast<int>(std::lround(wh / s.windowScale)), 16, kMaxSize);
+    if (w == s.width && h == s.height) return;
+    s.targets.assign(1, TargetEntry{});
+    CreateScreen(w, h);
+    ApplyTarget();
+}
+
+Vec2 Graphics::WindowToScreen(float x, float y) {
+    State& s = S();
+    if (!s.window) return {x, y};
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(s.window, &ww, &wh);
+    if (ww <= 0 || wh <= 0) return {x, y};
+    return {x * s.width / ww, y * s.height / wh};
+}
+
+void Graphics::BeginFrame(Color clear) {
+    State& s = S();
+    if (!s.ready) return;
+    if (s.targets.size() != 1 || !s.targets[0].clips.empty())
+        Debug::LogWarning("Graphics: a render target or clip rect was left pushed last frame");
+    s.targets.assign(1, TargetEntry{});
+    s.drawCalls = 0;
+    ApplyTarget();
+    Clear(clear);
+}
+
+void Graphics::Present() {
+    State& s = S();
+    if (!s.ready) return;
+    if (s.window) {
+        SDL_SetRenderTarget(s.renderer, nullptr);
+        SDL_RenderSetClipRect(s.renderer, nullptr);
+        SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(s.renderer);
+        SDL_SetTextureBlendMode(s.screen, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(s.renderer, s.screen, nullptr, nullptr);
+        SDL_RenderPresent(s.renderer);
+    }
+    s.targets.assign(1, TargetEntry{});
+    ApplyTarget();
+}
+
+void Graphics::PushRenderTarget(Texture* target) {
+    State& s = S();
+    if (!s.ready) return;
+    if (target && !target->isRenderTarget()) {
+        Debug::LogError("Graphics: '" + target->name() + "' is not a render target");
+        target = nullptr;
+    }
+    s.targets.push_back(TargetEntry{target, {}});
+    ApplyTarget();
+}
+
+void Graphics::PopRenderTarget() {
+    State& s = S();
+    if (!s.ready) return;
+    if (s.targets.size() <= 1) {
+        Debug::LogError("Graphics: PopRenderTarget without a pushed target");
+        return;
+    }
+    s.targets.pop_back();
+    ApplyTarget();
+}
+
+int Graphics::TargetWidth() {
+    const TargetEntry& top = S().targets.back();
+    return top.texture ? top.texture->width() : S().width;
+}
+
+int Graphics::TargetHeight() {
+    const TargetEntry& top = S().targets.back();
+    return top.texture ? top.texture->height() : S().height;
+}
+
+void Graphics::Clear(Color c) {
+    State& s = S();
+    if (!s.ready) return;
+    // A clear respects the clip rect: a camera with a viewport clears only its own rectangle.
+    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(s.renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    const TargetEntry& top = s.targets.back();
+    if (top.clips.empty()) {
+        SDL_RenderClear(s.renderer);
+    } else {
+        SDL_Rect r = top.clips.back();
+        SDL_RenderFillRect(s.renderer, &r);
+    }
+}
+
+void Graphics::PushClipRect(const Rect& r) {
+    State& s = S();
+    if (!s.ready) return;
+    TargetEntry& top = s.targets.back();
+    int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+    int x1 = static_cast<int>(std::ceil(r.xMax())), y1 = static_cast<int>(std::ceil(r.yMax()));
+    SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_Rect whole{0, 0, TargetWidth(), TargetHeight()};
+    rect = Intersect(rect, top.clips.empty() ? whole : top.clips.back());
+    top.clips.push_back(rect);
+    SDL_RenderSetClipRect(s.renderer, &top.clips.back());
+}
+
+void Graphics::PopClipRect() {
+    State& s = S();
+    if (!s.ready) return;
+    TargetEntry& top = s.targets.back();
+    if (top.clips.empty()) {
+        Debug::LogError("Graphics: PopClipRect without a pushed clip rect");
+        return;
+    }
+    top.clips.pop_back();
+    if (top.clips.empty())
+        SDL_RenderSetClipRect(s.renderer, nullptr);
+    else
+        SDL_RenderSetClipRect(s.renderer, &top.clips.back());
+}
+
+void Graphics::DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount,
+                            const int* indices, int indexCount, BlendMode blend) {
+    State& s = S();
+    if (!s.ready || !vertices || vertexCount <= 0) return;
+    if (!texture) texture = WhiteTexture();
+    if (texture->isReleased()) return;
+    if (s.targets.back().texture == texture) {
+        Debug::LogError("Graphics: cannot draw '" + texture->name() + "' into itself");
+        return;
+    }
+    auto* native = static_cast<SDL_Texture*>(texture->NativeHandle());
+    if (!native) return;
+    if (indices) {
+        for (int i = 0; i < indexCount; ++i)
+            if (indices[i] < 0 || indices[i] >= vertexCount) {
+                if (!s.warnedIndices) Debug::LogError("Graphics: DrawGeometry index out of range");
+                s.warnedIndices = true;
+                return;
+            }
+    }
+    s.scratch.resize(static_cast<size_t>(vertexCount));
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        SDL_Vertex& o = s.scratch[static_cast<size_t>(i)];
+        o.position = {v.position.x, v.position.y};
+        o.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+        o.tex_coord = {v.uv.x, v.uv.y};
+    }
+    SDL_SetTextureBlendMode(native, ToSdl(blend));
+    if (SDL_RenderGeometry(s.renderer, native, s.scratch.data(), vertexCount, indices,
+                           indices ? indexCount : 0) == 0)
+        ++s.drawCalls;
+}
+
+void Graphics::DrawQuad(const Texture* texture, const Vec2 corners[4], const Rect& uv, Color tint,
+                        BlendMode blend) {
+    Vertex v[4] = {{corners[0], tint, {uv.x, uv.y}},
+                   {corners[1], tint, {uv.x + uv.width, uv.y}},
+                   {corners[2], tint, {uv.x + uv.width, uv.y + uv.height}},
+                   {corners[3], tint, {uv.x, uv.y + uv.height}}};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    DrawGeometry(texture, v, 4, idx, 6, blend);
+}
+
+void Graphics::FillRect(const Rect& r, Color c) {
+    State& s = S();
+    if (!s.ready || r.width <= 0 || r.height <= 0) return;
+    SDL_SetRenderDrawBlendMode(s.renderer, c.a >= 1.f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(s.renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    SDL_FRect fr{r.x, r.y, r.width, r.height};
+    if (SDL_RenderFillRectF(s.renderer, &fr) == 0) ++s.drawCalls;
+}
+
+bool Graphics::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    State& s = S();
+    if (!s.ready) {
+        Debug::LogError("Graphics: ReadPixels before Init");
+        return false;
+    }
+    const TargetEntry& top = s.targets.back();
+    int w = TargetWidth(), h = TargetHeight();
+    SDL_Texture* native = TargetNative(top);
+    if (!native || w <= 0 || h <= 0) return false;
+    SDL_SetRenderTarget(s.renderer, native);
+    rgba.resize(static_cast<size_t>(w) * h * 4);
+    int rc = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4);
+    ApplyTarget();
+    if (rc != 0) {
+        Debug::LogError(std::string("Graphics: cannot read pixels: ") + SDL_GetError());
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+bool Graphics::SaveScreenshot(const std::string& pngPath) {
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    if (!ReadPixels(px, w, h)) return false;
+    return WritePng(pngPath, w, h, px.data());
+}
+
+const Texture* Graphics::WhiteTexture() {
+    State& s = S();
+    if (!s.white) {
+        const uint8_t px[4] = {255, 255, 255, 255};
+        s.white = Texture::FromPixels(1, 1, px, "white");
+    }
+    return s.white.get();
+}
+
+bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba) {
+    if (!rgba || width <= 0 || height <= 0) {
+        Debug::LogError("WritePng: no pixels for " + path);
+        return false;
+    }
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32,
+                                                           width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surf) {
+        Debug::LogError(std::string("WritePng: ") + SDL_GetError());
+        return false;
+    }
+    int rc = IMG_SavePNG(surf, path.c_str());
+    SDL_FreeSurface(surf);
+    if (rc != 0) {
+        Debug::LogError("WritePng: cannot write " + path + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,141 @@
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <climits>
+
+#include "engine/core/Debug.h"
+#include "engine/render/Graphics.h"
+
+namespace engine {
+
+namespace {
+
+constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888; // the format SDL's software blitters are fastest in
+constexpr int kMaxSize = 16384;
+
+bool SizeOk(int w, int h, const std::string& name) {
+    if (w > 0 && h > 0 && w <= kMaxSize && h <= kMaxSize) return true;
+    Debug::LogError("Texture: bad size " + std::to_string(w) + "x" + std::to_string(h) + " for '" + name +
+                    "'");
+    return false;
+}
+
+} // namespace
+
+Texture::~Texture() {
+    // A stale handle belonged to a renderer that is gone, and that renderer freed it.
+    if (_native && _device == Graphics::DeviceGeneration() && Graphics::NativeRenderer())
+        SDL_DestroyTexture(static_cast<SDL_Texture*>(_native));
+    if (_pixels) SDL_FreeSurface(static_cast<SDL_Surface*>(_pixels));
+}
+
+std::shared_ptr<Texture> Texture::Adopt(void* surface, const std::string& name) {
+    auto* loaded = static_cast<SDL_Surface*>(surface);
+    if (!SizeOk(loaded->w, loaded->h, name)) {
+        SDL_FreeSurface(loaded);
+        return nullptr;
+    }
+    SDL_Surface* conv =
+        loaded->format->format == kFormat ? loaded : SDL_ConvertSurfaceFormat(loaded, kFormat, 0);
+    if (conv != loaded) SDL_FreeSurface(loaded);
+    if (!conv) {
+        Debug::LogError("Texture: cannot convert '" + name + "': " + SDL_GetError());
+        return nullptr;
+    }
+    auto t = std::shared_ptr<Texture>(new Texture());
+    t->_pixels = conv;
+    t->_width = conv->w;
+    t->_height = conv->h;
+    t->_name = name;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& path) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) {
+        Debug::LogError("Texture: cannot load " + path + ": " + IMG_GetError());
+        return nullptr;
+    }
+    return Adopt(s, path);
+}
+
+std::shared_ptr<Texture> Texture::LoadFromMemory(const void* data, size_t size,
+                                                 const std::string& debugName) {
+    if (!data || size == 0 || size > static_cast<size_t>(INT_MAX)) {
+        Debug::LogError("Texture: no image bytes for '" + debugName + "'");
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!s) {
+        Debug::LogError("Texture: cannot decode '" + debugName + "': " + IMG_GetError());
+        return nullptr;
+    }
+    return Adopt(s, debugName);
+}
+
+std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const uint8_t* rgba,
+                                             const std::string& debugName) {
+    if (!SizeOk(width, height, debugName)) return nullptr;
+    if (!rgba) {
+        Debug::LogError("Texture: no pixels for '" + debugName + "'");
+        return nullptr;
+    }
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32,
+                                                           width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!view) {
+        Debug::LogError(std::string("Texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(view, kFormat, 0);
+    SDL_FreeSurface(view);
+    if (!copy) {
+        Debug::LogError(std::string("Texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    return Adopt(copy, debugName);
+}
+
+std::shared_ptr<Texture> Texture::CreateRenderTarget(int width, int height, const std::string& debugName) {
+    if (!SizeOk(width, height, debugName)) return nullptr;
+    auto t = std::shared_ptr<Texture>(new Texture());
+    t->_target = true;
+    t->_width = width;
+    t->_height = height;
+    t->_name = debugName;
+    return t;
+}
+
+void* Texture::NativeHandle() const {
+    auto* r = static_cast<SDL_Renderer*>(Graphics::NativeRenderer());
+    if (!r) return nullptr;
+    uint64_t device = Graphics::DeviceGeneration();
+    if (_device == device) return _native; // null here: the upload failed once, do not retry every draw
+    _native = nullptr;
+    _device = device;
+    SDL_Texture* t = nullptr;
+    if (_target) {
+        t = SDL_CreateTexture(r, kFormat, SDL_TEXTUREACCESS_TARGET, _width, _height);
+        if (t) {
+            // A new target starts transparent, not with whatever memory it got.
+            SDL_SetRenderTarget(r, t);
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+            SDL_RenderClear(r);
+            Graphics::RestoreTarget();
+        }
+    } else if (_pixels) {
+        t = SDL_CreateTextureFromSurface(r, static_cast<SDL_Surface*>(_pixels));
+    }
+    if (!t) {
+        Debug::LogError("Texture: cannot upload '" + _name + "': " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    _native = t;
+    return t;
+}
+
+} // namespace engine

@@ -1,0 +1,54 @@
+// A picture the drawing device can draw: an image loaded from PNG/JPEG bytes or pixels, or a render
+// target a camera draws into. Owned through shared_ptr so a sprite or a frame keeps what it draws alive.
+// It does not know about sprites, atlases or asset addresses (engine/assets does).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Texture {
+public:
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // PNG/JPEG bytes or file (SDL_image). Null with a logged error on failure.
+    static std::shared_ptr<Texture> LoadFromFile(const std::string& path);
+    static std::shared_ptr<Texture> LoadFromMemory(const void* data, size_t size,
+                                                   const std::string& debugName);
+    // Straight RGBA8 pixels, row-major, width*height*4 bytes.
+    static std::shared_ptr<Texture> FromPixels(int width, int height, const uint8_t* rgba,
+                                               const std::string& debugName);
+    // A texture that can be drawn into (render-to-texture).
+    static std::shared_ptr<Texture> CreateRenderTarget(int width, int height, const std::string& debugName);
+
+    int width() const { return _width; }
+    int height() const { return _height; }
+    const std::string& name() const { return _name; }
+    bool isRenderTarget() const { return _target; }
+    // A released temporary render target (RenderTexture::ReleaseTemporary) draws nothing until it is
+    // handed out again, so a holder that kept it cannot show another camera's picture.
+    bool isReleased() const { return _released; }
+    // SDL_Texture* on the current device, for engine/render only. Image textures keep their pixels and
+    // upload on first use, so they may be loaded before Graphics::Init or on a worker thread.
+    void* NativeHandle() const;
+
+private:
+    Texture() = default;
+    // Takes ownership of a decoded SDL_Surface*, converting it to the device format.
+    static std::shared_ptr<Texture> Adopt(void* surface, const std::string& name);
+    friend class Graphics;
+    friend class RenderTexture;
+    mutable void* _native = nullptr;
+    mutable uint64_t _device = 0; // Graphics device generation _native belongs to
+    void* _pixels = nullptr;      // SDL_Surface* kept for re-upload (images only)
+    int _width = 0, _height = 0;
+    bool _target = false;
+    bool _released = false;
+    std::string _name;
+};
+
+} // namespace engine
