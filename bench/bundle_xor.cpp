@@ -7,12 +7,12 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/bundle/AtomicFile.h"
 #include "engine/bundle/BundleFile.h"
 #include "engine/bundle/BundleWriter.h"
 #include "engine/bundle/FileByteSource.h"
 #include "engine/bundle/XorByteSource.h"
 #include "engine/bundle/XorCipher.h"
+#include "engine/platform/AtomicFile.h"
 
 using namespace engine;
 
@@ -60,7 +60,7 @@ const std::string& BigBundle() {
                   std::vector<uint8_t>(1u << 20, static_cast<uint8_t>(i)));
         auto bytes = w.Finish();
         XorCipher::Apply(bytes.data(), bytes.size(), 0x5A);
-        AtomicFile::Write(p, bytes.data(), bytes.size());
+        AtomicFile::Write(p, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         return p;
     }();
     return path;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "engine/bundle/AtomicFile.h"
 #include "engine/core/AppConfig.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -21,6 +21,20 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* r = static_cast<WebRequest*>(user);
     const size_t n = size * count;
     return WebClient::Instance().WriteBody(*r, data, n) ? n : 0;
+}
+
+// Renames a finished temporary file over the target and syncs the folder, so the target is either
+// the earlier file or the whole new one.
+bool CommitFile(const std::string& temp, const std::string& path) {
+    if (std::rename(temp.c_str(), path.c_str()) != 0) return false;
+    auto slash = path.find_last_of('/');
+    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    return true;
 }
 
 } // namespace
@@ -160,7 +174,7 @@ bool WebClient::Start(const std::shared_ptr<WebRequest>& r) {
     if (list) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
 
     if (!r->_downloadPath.empty()) {
-        r->_tempPath = AtomicFile::TempPathFor(r->_downloadPath);
+        r->_tempPath = WebRequest::TempPathFor(r->_downloadPath);
         r->_fileFd = ::open(r->_tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (r->_fileFd < 0) {
             std::string why = "cannot create " + r->_tempPath + ": " + std::strerror(errno);
@@ -245,10 +259,10 @@ void WebClient::Complete(const std::shared_ptr<WebRequest>& r, int code) {
             keep = false;
         }
         r->_fileFd = -1;
-        std::string why;
-        if (keep && !AtomicFile::Commit(r->_tempPath, r->_downloadPath, &why)) {
+        if (keep && !CommitFile(r->_tempPath, r->_downloadPath)) {
             result = WebResult::DataProcessingError;
-            error = why;
+            error = "cannot rename " + r->_tempPath + ": " + std::strerror(errno);
+            ::unlink(r->_tempPath.c_str());
         } else if (!keep) {
             ::unlink(r->_tempPath.c_str());
         }

@@ -46,6 +46,8 @@ public:
     // Stream the body into `path` instead of memory: it goes to a temporary file beside it and is
     // renamed into place only when the transfer succeeded with the announced length.
     void SetDownloadFile(std::string path) { _downloadPath = std::move(path); }
+    // The temporary file a download to `path` is written to ("<path>.part").
+    static std::string TempPathFor(const std::string& path) { return path + ".part"; }
     void SetProgressCallback(Progress p) { _onProgress = std::move(p); }
 
     // Starts the transfer; `done` runs once on the main loop when it ends, whatever the result.

@@ -19,11 +19,11 @@
 #include <vector>
 #include <zlib.h>
 
-#include "engine/bundle/AtomicFile.h"
 #include "engine/bundle/BundleFile.h"
 #include "engine/bundle/BundleKeys.h"
 #include "engine/bundle/BundleWriter.h"
 #include "engine/bundle/XorCipher.h"
+#include "engine/platform/AtomicFile.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -64,6 +64,10 @@ bool ParseByte(const std::string& s, int& out) {
     } catch (...) {
         return false;
     }
+}
+
+std::string_view AsView(const std::vector<uint8_t>& v) {
+    return {reinterpret_cast<const char*>(v.data()), v.size()};
 }
 
 bool ReadAll(const std::string& path, std::vector<uint8_t>& out) {
@@ -131,7 +135,7 @@ int Pack(const Options& o) {
     std::error_code ec;
     if (auto parent = fs::path(o.out).parent_path(); !parent.empty()) fs::create_directories(parent, ec);
     std::string error;
-    if (!AtomicFile::Write(o.out, out.data(), out.size(), &error)) {
+    if (!AtomicFile::Write(o.out, AsView(out), &error)) {
         std::fprintf(stderr, "vt_packer: %s\n", error.c_str());
         return 1;
     }
@@ -140,7 +144,7 @@ int Pack(const Options& o) {
         for (auto& [address, path] : entries)
             dep += " \\\n  " + Escape(path);
         dep += "\n";
-        if (!AtomicFile::Write(o.depfile, dep.data(), dep.size(), &error)) {
+        if (!AtomicFile::Write(o.depfile, dep, &error)) {
             std::fprintf(stderr, "vt_packer: %s\n", error.c_str());
             return 1;
         }
@@ -184,7 +188,7 @@ int ScrambleFile(const Options& o) {
     }
     Scramble(bytes, o);
     std::string error;
-    if (!AtomicFile::Write(o.out, bytes.data(), bytes.size(), &error)) {
+    if (!AtomicFile::Write(o.out, AsView(bytes), &error)) {
         std::fprintf(stderr, "vt_packer: %s\n", error.c_str());
         return 1;
     }
@@ -193,7 +197,7 @@ int ScrambleFile(const Options& o) {
 
 bool WriteText(const std::string& path, const std::string& text) {
     std::string error;
-    if (!AtomicFile::Write(path, text.data(), text.size(), &error)) {
+    if (!AtomicFile::Write(path, text, &error)) {
         std::fprintf(stderr, "vt_packer: %s\n", error.c_str());
         return false;
     }

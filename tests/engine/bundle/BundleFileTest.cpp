@@ -5,17 +5,21 @@
 #include <fstream>
 #include <functional>
 
-#include "engine/bundle/AtomicFile.h"
 #include "engine/bundle/BundleFile.h"
 #include "engine/bundle/BundleWriter.h"
 #include "engine/bundle/FileByteSource.h"
 #include "engine/bundle/MemoryByteSource.h"
 #include "engine/bundle/XorByteSource.h"
 #include "engine/bundle/XorCipher.h"
+#include "engine/platform/AtomicFile.h"
 
 using namespace engine;
 
 namespace {
+
+std::string_view View(const std::vector<uint8_t>& v) {
+    return {reinterpret_cast<const char*>(v.data()), v.size()};
+}
 
 std::vector<uint8_t> Bytes(const std::string& s) {
     return {s.begin(), s.end()};
@@ -156,7 +160,7 @@ TEST(BundleFile, FileBackedBundleSurvivesDeletionOfItsFile) {
     std::string dir = TempDir();
     std::string path = dir + "/b.bundle";
     auto bytes = SampleBundle();
-    ASSERT_TRUE(AtomicFile::Write(path, bytes.data(), bytes.size()));
+    ASSERT_TRUE(AtomicFile::Write(path, View(bytes)));
     auto b = BundleFile::OpenFile(path);
     ASSERT_TRUE(b);
     std::filesystem::remove(path);
@@ -175,8 +179,8 @@ TEST(BundleFile, ScrambledFileReadsThroughTheKey) {
     XorCipher::Apply(level.data(), level.size(), 0x5A);
     auto headTail = bytes;
     XorCipher::ApplyHeadTail(headTail.data(), headTail.size(), 0x3C, 0xA7);
-    ASSERT_TRUE(AtomicFile::Write(dir + "/level.bundle", level.data(), level.size()));
-    ASSERT_TRUE(AtomicFile::Write(dir + "/ht.bundle", headTail.data(), headTail.size()));
+    ASSERT_TRUE(AtomicFile::Write(dir + "/level.bundle", View(level)));
+    ASSERT_TRUE(AtomicFile::Write(dir + "/ht.bundle", View(headTail)));
 
     auto lb =
         BundleFile::Open(std::make_shared<XorByteSource>(FileByteSource::Open(dir + "/level.bundle"), 0x5A));
@@ -190,21 +194,4 @@ TEST(BundleFile, ScrambledFileReadsThroughTheKey) {
     EXPECT_FALSE(BundleFile::Open(
         std::make_shared<XorByteSource>(FileByteSource::Open(dir + "/level.bundle"), 0x11), &err));
     EXPECT_EQ(err, BundleError::NotABundle);
-}
-
-TEST(AtomicFile, FailedWriteKeepsTheEarlierFileAndLeavesNoTemporary) {
-    std::string dir = TempDir();
-    std::string path = dir + "/f.bin";
-    ASSERT_TRUE(AtomicFile::Write(path, "old", 3));
-    std::string err;
-    // A folder where the temporary file should go makes the create step fail.
-    std::filesystem::create_directory(AtomicFile::TempPathFor(path));
-    EXPECT_FALSE(AtomicFile::Write(path, "new!", 4, &err));
-    EXPECT_FALSE(err.empty());
-    std::ifstream f(path);
-    std::string s;
-    f >> s;
-    EXPECT_EQ(s, "old");
-    EXPECT_FALSE(AtomicFile::Write(dir + "/missing/f.bin", "x", 1, &err));
-    EXPECT_FALSE(std::filesystem::exists(dir + "/missing"));
 }

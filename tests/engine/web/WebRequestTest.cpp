@@ -4,9 +4,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/bundle/AtomicFile.h"
 #include "engine/core/AppConfig.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/web/TestHttpServer.h"
 #include "engine/web/WebClient.h"
 #include "engine/web/WebRequest.h"
@@ -139,7 +139,7 @@ TEST_F(WebTest, DownloadToFileReplacesOnlyOnACompleteTransfer) {
         Run(r);
         EXPECT_NE(r->result(), WebResult::Success) << bad;
         EXPECT_EQ(ReadFile(save), "earlier good copy") << bad;
-        EXPECT_FALSE(fs::exists(AtomicFile::TempPathFor(save.string()))) << bad;
+        EXPECT_FALSE(fs::exists(WebRequest::TempPathFor(save.string()))) << bad;
     }
     auto r = WebRequest::Get(server->Url("/hello.txt"));
     r->SetDownloadFile(save.string());
@@ -147,7 +147,7 @@ TEST_F(WebTest, DownloadToFileReplacesOnlyOnACompleteTransfer) {
     EXPECT_EQ(r->result(), WebResult::Success);
     EXPECT_EQ(ReadFile(save), "hello loopback");
     EXPECT_TRUE(r->data().empty());
-    EXPECT_FALSE(fs::exists(AtomicFile::TempPathFor(save.string())));
+    EXPECT_FALSE(fs::exists(WebRequest::TempPathFor(save.string())));
 
     auto noFolder = WebRequest::Get(server->Url("/hello.txt"));
     noFolder->SetDownloadFile((root / "no/such/folder/x.bin").string());
