@@ -8,91 +8,21 @@
 //       r.ReadRef("target", c.target);     // a path to another object, resolved after instantiation
 //   })
 //
+// A class derived from Transform (RectTransform) replaces the object's transform instead of being
+// added. Field names are the ones the class uses, in camelCase; docs/templates.md has the format.
 // Layer libraries are linked whole-archive, so registrations in files nothing else references still run.
 #pragma once
 #include <functional>
-#include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "engine/assets/FieldReader.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Math.h"
 
 namespace engine {
-
-class Sprite;
-class TemplateContext; // per-instantiation state: file name, object paths, pending references, errors
-
-// Reads the "fields" object of one component in a template. Every Read is optional (an absent key
-// keeps the default); a present key of the wrong type records an error naming the file and object
-// path, and keeps the default.
-class FieldReader {
-public:
-    FieldReader(const nlohmann::json& fields, TemplateContext& ctx, GameObject* owner, std::string componentType);
-
-    bool Has(const char* key) const;
-    const nlohmann::json* Raw(const char* key) const;
-
-    bool Read(const char* key, bool& out);
-    bool Read(const char* key, int& out);
-    bool Read(const char* key, float& out);
-    bool Read(const char* key, double& out);
-    bool Read(const char* key, std::string& out);
-    bool Read(const char* key, Vec2& out);   // [x, y]
-    bool Read(const char* key, Vec3& out);   // [x, y, z] or [x, y]
-    bool Read(const char* key, Vec4& out);   // [x, y, z, w]
-    bool Read(const char* key, Color& out);  // "#rrggbb", "#rrggbbaa" or [r, g, b, a] in 0..1
-    bool Read(const char* key, Rect& out);   // [x, y, w, h]
-    bool Read(const char* key, std::vector<std::string>& out);
-    bool Read(const char* key, std::vector<float>& out);
-    bool Read(const char* key, std::vector<int>& out);
-    bool Read(const char* key, std::vector<Vec2>& out);
-    // An enumeration written as its name (one of `names`, index = value) or as its number.
-    bool ReadEnum(const char* key, int& out, const std::vector<std::string>& names);
-    template <class E>
-    bool ReadEnum(const char* key, E& out, const std::vector<std::string>& names) {
-        int v = static_cast<int>(out);
-        bool ok = ReadEnum(key, v, names);
-        out = static_cast<E>(v);
-        return ok;
-    }
-
-    // A sprite by asset address ("Assets/VantorelleGame/Art/UI/coin.png"), through the assets resolver.
-    bool ReadSprite(const char* key, std::shared_ptr<Sprite>& out);
-    // Any other asset by address, handed back as its address (fonts, clips, templates).
-    bool ReadAddress(const char* key, std::string& out);
-
-    // A reference to another object of the same instantiation, by path relative to the template's root
-    // ("Top/CoinLabel"), or "" for none. Resolved after the whole tree exists.
-    bool ReadRef(const char* key, Ref<GameObject>& out);
-    template <class T>
-    bool ReadRef(const char* key, Ref<T>& out) {
-        return ReadRefWith(key, [&out](GameObject* go) { out = Ref<T>(go ? go->GetComponent<T>() : nullptr); },
-                           T::StaticTypeName());
-    }
-    template <class T>
-    bool ReadRefList(const char* key, std::vector<Ref<T>>& out) {
-        return ReadRefListWith(key, [&out](std::vector<GameObject*> gos) {
-            out.clear();
-            for (GameObject* go : gos) out.emplace_back(go ? go->GetComponent<T>() : nullptr);
-        });
-    }
-
-    void Error(const std::string& message);
-    TemplateContext& context() { return _ctx; }
-    GameObject* owner() const { return _owner; }
-
-private:
-    bool ReadRefWith(const char* key, std::function<void(GameObject*)> set, const char* componentType);
-    bool ReadRefListWith(const char* key, std::function<void(std::vector<GameObject*>)> set);
-    bool TypeError(const char* key, const char* expected);
-    const nlohmann::json& _fields;
-    TemplateContext& _ctx;
-    GameObject* _owner;
-    std::string _type;
-};
 
 class ComponentRegistry {
 public:
@@ -100,10 +30,16 @@ public:
         std::string name;
         // Adds the component to `go` (or, for a transform kind, replaces the transform) and reads its fields.
         std::function<Component*(GameObject* go, FieldReader& reader)> create;
+        // Reads fields into a component that already exists (overrides in nested templates); false
+        // when `c` is not of this type.
+        std::function<bool(Component* c, FieldReader& reader)> apply;
+        // Finds the first component of this type on `go`, or null.
+        std::function<Component*(GameObject* go)> find;
     };
 
     template <class C>
     static bool Register(const char* name, std::function<void(FieldReader&, C&)> read = nullptr) {
+        static_assert(std::is_base_of_v<Component, C>, "only components can be registered");
         Entry e;
         e.name = name;
         e.create = [read](GameObject* go, FieldReader& r) -> Component* {
@@ -117,17 +53,27 @@ public:
             if (read) read(r, *c);
             return c;
         };
+        e.apply = [read](Component* comp, FieldReader& r) -> bool {
+            C* c = dynamic_cast<C*>(comp);
+            if (!c) return false;
+            if (read) read(r, *c);
+            return true;
+        };
+        e.find = [](GameObject* go) -> Component* { return go ? go->GetComponent<C>() : nullptr; };
         return Add(std::move(e));
     }
+    // False (and a logged error) when the name is empty or already taken.
     static bool Add(Entry e);
     static const Entry* Find(const std::string& name);
     static std::vector<std::string> Names();
+    // For tests that register throw-away types.
+    static bool Remove(const std::string& name);
 };
 
-#define VT_REGISTER_COMPONENT(Class, ...)                                                                      \
-    namespace {                                                                                                \
-    [[maybe_unused]] const bool vtRegistered_##Class =                                                         \
-        ::engine::ComponentRegistry::Register<Class>(#Class __VA_OPT__(, std::function<void(::engine::FieldReader&, Class&)>(__VA_ARGS__))); \
+#define VT_REGISTER_COMPONENT(Class, ...)                                                                    \
+    namespace {                                                                                              \
+    [[maybe_unused]] const bool vtRegistered_##Class = ::engine::ComponentRegistry::Register<Class>(         \
+        #Class __VA_OPT__(, std::function<void(::engine::FieldReader&, Class&)>(__VA_ARGS__)));              \
     }
 
 } // namespace engine

@@ -1,0 +1,171 @@
+#include "engine/assets/AssetDatabase.h"
+
+#include <map>
+#include <mutex>
+
+#include "engine/assets/AssetAddress.h"
+#include "engine/assets/FolderAssetProvider.h"
+#include "engine/assets/Template.h"
+#include "engine/core/AppConfig.h"
+#include "engine/core/Debug.h"
+
+namespace engine {
+
+namespace {
+struct State {
+    std::mutex mutex; // bytes may be read from worker threads; the typed caches are main-thread only
+    std::vector<std::shared_ptr<IAssetProvider>> providers;
+    bool configured = false;
+    // Parsed documents are small and nested widgets are built many times over: kept until ClearCache.
+    std::map<std::string, std::shared_ptr<const Template>> templates;
+};
+State& S() {
+    static State* s = new State();
+    return *s;
+}
+
+void EnsureConfigured(State& s) {
+    if (s.configured) return;
+    s.configured = true;
+    s.providers.push_back(std::make_shared<FolderAssetProvider>(AssetDatabase::ContentRoot()));
+    s.providers.push_back(std::make_shared<FolderAssetProvider>(AssetDatabase::GeneratedRoot()));
+}
+} // namespace
+
+std::string AssetDatabase::ContentRoot() {
+#ifdef VT_CONTENT_DIR
+    const char* def = VT_CONTENT_DIR;
+#else
+    const char* def = "content";
+#endif
+    return AppConfig::GetString("assets.contentDir", def);
+}
+
+std::string AssetDatabase::GeneratedRoot() {
+#ifdef VT_GENERATED_DIR
+    const char* def = VT_GENERATED_DIR;
+#else
+    const char* def = "generated";
+#endif
+    return AppConfig::GetString("assets.generatedDir", def);
+}
+
+void AssetDatabase::AddProvider(std::shared_ptr<IAssetProvider> provider, bool first) {
+    if (!provider) return;
+    {
+        auto& s = S();
+        std::lock_guard lock(s.mutex);
+        EnsureConfigured(s);
+        if (first)
+            s.providers.insert(s.providers.begin(), std::move(provider));
+        else
+            s.providers.push_back(std::move(provider));
+    }
+    ClearCache();
+}
+
+void AssetDatabase::RemoveProvider(const std::shared_ptr<IAssetProvider>& provider) {
+    {
+        auto& s = S();
+        std::lock_guard lock(s.mutex);
+        std::erase(s.providers, provider);
+    }
+    ClearCache();
+}
+
+void AssetDatabase::ClearProviders() {
+    {
+        auto& s = S();
+        std::lock_guard lock(s.mutex);
+        s.providers.clear();
+        s.configured = true;
+    }
+    ClearCache();
+}
+
+void AssetDatabase::UseDefaultProviders() {
+    {
+        auto& s = S();
+        std::lock_guard lock(s.mutex);
+        s.providers.clear();
+        s.configured = false;
+        EnsureConfigured(s);
+    }
+    ClearCache();
+}
+
+std::vector<std::shared_ptr<IAssetProvider>> AssetDatabase::Providers() {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    EnsureConfigured(s);
+    return s.providers;
+}
+
+void AssetDatabase::ClearCache() {
+    auto& s = S();
+    s.templates.clear();
+}
+
+bool AssetDatabase::Find(const std::string& address, std::shared_ptr<IAssetProvider>& provider,
+                         std::string& error) {
+    std::string rel;
+    if (!AssetAddress::ToRelativePath(address, rel, error)) return false;
+    for (auto& p : Providers()) {
+        if (p->Has(address)) {
+            provider = p;
+            return true;
+        }
+    }
+    error = "no such asset";
+    return false;
+}
+
+bool AssetDatabase::Exists(const std::string& address) {
+    std::shared_ptr<IAssetProvider> p;
+    std::string err;
+    return Find(address, p, err);
+}
+
+bool AssetDatabase::LoadBytes(const std::string& address, std::vector<uint8_t>& out) {
+    out.clear();
+    std::shared_ptr<IAssetProvider> p;
+    std::string err;
+    if (!Find(address, p, err)) {
+        Debug::LogError("Assets: cannot load \"" + address + "\": " + err);
+        return false;
+    }
+    if (!p->Read(address, out)) {
+        Debug::LogError("Assets: cannot read \"" + address + "\" from " + p->Describe());
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> AssetDatabase::LoadText(const std::string& address) {
+    std::vector<uint8_t> bytes;
+    if (!LoadBytes(address, bytes)) return std::nullopt;
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::shared_ptr<const Template> AssetDatabase::LoadTemplate(const std::string& address) {
+    auto& s = S();
+    auto it = s.templates.find(address);
+    if (it != s.templates.end()) return it->second;
+    auto text = LoadText(address);
+    if (!text) return nullptr;
+    std::shared_ptr<const Template> t = Template::Parse(*text, address);
+    if (t) s.templates[address] = t;
+    return t;
+}
+
+std::shared_ptr<Texture> AssetDatabase::LoadTexture(const std::string& address) {
+    Debug::LogError("Assets: cannot load the texture \"" + address + "\": images need the renderer");
+    return nullptr;
+}
+
+std::shared_ptr<Sprite> AssetDatabase::LoadSprite(const std::string& address) {
+    Debug::LogError("Assets: cannot load the sprite \"" + address + "\": images need the renderer");
+    return nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,26 @@
+// Loads a scene document (the template format with any number of root objects, extension ".scene")
+// into a new engine Scene named after the file ("Assets/.../l01_kitchen_normal.scene" ->
+// "l01_kitchen_normal"). Single mode then unloads every other scene but the kept-objects one;
+// additive mode leaves them. A document with errors loads nothing and gives null.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Scene;
+class Template;
+
+enum class LoadSceneMode { Single, Additive };
+
+class SceneLoader {
+public:
+    static constexpr std::string_view Extension = ".scene";
+
+    static Scene* LoadScene(const std::string& address, LoadSceneMode mode = LoadSceneMode::Single);
+    static Scene* LoadScene(const Template& doc, const std::string& sceneName, LoadSceneMode mode);
+    // The scene name an address gives: its last segment without the extension.
+    static std::string SceneNameOf(const std::string& address);
+};
+
+} // namespace engine

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "TempContent.h"
+#include "engine/assets/AssetAddress.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/FolderAssetProvider.h"
+#include "engine/core/AppConfig.h"
+#include "engine/core/Debug.h"
+
+using namespace engine;
+
+TEST(AssetAddress, AcceptsPathsUnderTheRootAndRefusesEscapes) {
+    struct Case {
+        const char* address;
+        bool ok;
+        const char* rel;
+    };
+    const Case cases[] = {
+        {"Assets/VantorelleGame/Bundles/Prefab/Views/HomeView.prefab", true,
+         "VantorelleGame/Bundles/Prefab/Views/HomeView.prefab"},
+        {"Assets/a.png", true, "a.png"},
+        {"Assets/a..b/c.png", true, "a..b/c.png"}, // dots inside a name are fine
+        {"Assets/../secret.txt", false, ""},
+        {"Assets/x/../../secret.txt", false, ""},
+        {"Assets/./x.png", false, ""},
+        {"/etc/passwd", false, ""},
+        {"Assets//etc/passwd", false, ""},
+        {"Assets/x\\..\\y", false, ""},
+        {"assets/x.png", false, ""},
+        {"Assets/", false, ""},
+        {"Assets/x/", false, ""},
+        {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        std::string rel, err;
+        EXPECT_EQ(AssetAddress::ToRelativePath(c.address, rel, err), c.ok) << c.address;
+        if (c.ok)
+            EXPECT_EQ(rel, c.rel);
+        else
+            EXPECT_FALSE(err.empty()) << c.address;
+    }
+    EXPECT_EQ(AssetAddress::Extension("Assets/a/B.PNG"), ".png");
+    EXPECT_EQ(AssetAddress::Extension("Assets/a.b/c"), "");
+    EXPECT_EQ(AssetAddress::Stem("Assets/Levels/l01_kitchen_normal.scene"), "l01_kitchen_normal");
+    EXPECT_EQ(AssetAddress::WithExtension("Assets/UI/coin.png", ".sprite.json"),
+              "Assets/UI/coin.sprite.json");
+}
+
+TEST(AssetDatabase, ServesBytesAndTextFromTheContentFolder) {
+    vt_test::TempContent content;
+    std::string addr = content.Write("Game/Config/a.txt", "hello");
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(AssetDatabase::LoadBytes(addr, bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "hello");
+    EXPECT_EQ(AssetDatabase::LoadText(addr).value_or(""), "hello");
+    EXPECT_TRUE(AssetDatabase::Exists(addr));
+
+    LogCapture log;
+    EXPECT_FALSE(AssetDatabase::LoadBytes("Assets/Game/Config/missing.txt", bytes));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "Assets: cannot load \"Assets/Game/Config/missing.txt\": no such asset"));
+}
+
+TEST(AssetDatabase, NeverReadsOutsideItsRoot) {
+    vt_test::TempContent content;
+    content.WriteOutside("secret.txt", "top secret");
+    content.Write("inside.txt", "ok");
+    LogCapture log;
+    std::vector<uint8_t> bytes;
+    for (const char* addr :
+         {"Assets/../secret.txt", "Assets/sub/../../secret.txt", "/secret.txt", "Assets//secret.txt"}) {
+        EXPECT_FALSE(AssetDatabase::Exists(addr)) << addr;
+        EXPECT_FALSE(AssetDatabase::LoadBytes(addr, bytes)) << addr;
+        EXPECT_TRUE(bytes.empty());
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "may not step out of its folder"));
+    // The provider on its own is just as strict.
+    FolderAssetProvider p(content.contentDir());
+    EXPECT_FALSE(p.Has("Assets/../secret.txt"));
+    EXPECT_FALSE(p.Read("Assets/../secret.txt", bytes));
+    EXPECT_TRUE(p.Read("Assets/inside.txt", bytes));
+}
+
+TEST(AssetDatabase, AsksProvidersInOrderAndTheFirstThatHasItWins) {
+    vt_test::TempContent content;
+    content.Write("UI/both.png", "from content");
+    content.WriteOutside("generated/UI/both.png", "from generated");
+    content.WriteOutside("generated/UI/only_generated.png", "rasterised");
+    AssetDatabase::AddProvider(std::make_shared<FolderAssetProvider>(content.root() + "/generated"));
+    EXPECT_EQ(AssetDatabase::LoadText("Assets/UI/both.png").value_or(""), "from content");
+    EXPECT_EQ(AssetDatabase::LoadText("Assets/UI/only_generated.png").value_or(""), "rasterised");
+    auto front = std::make_shared<FolderAssetProvider>(content.root() + "/generated");
+    AssetDatabase::AddProvider(front, true);
+    EXPECT_EQ(AssetDatabase::LoadText("Assets/UI/both.png").value_or(""), "from generated");
+    AssetDatabase::RemoveProvider(front);
+    EXPECT_EQ(AssetDatabase::LoadText("Assets/UI/both.png").value_or(""), "from content");
+}
+
+TEST(AssetDatabase, DefaultRootsComeFromSettings) {
+    AppConfig::Set("assets.contentDir", "/tmp/vt-content-x");
+    AppConfig::Set("assets.generatedDir", "/tmp/vt-generated-x");
+    EXPECT_EQ(AssetDatabase::ContentRoot(), "/tmp/vt-content-x");
+    EXPECT_EQ(AssetDatabase::GeneratedRoot(), "/tmp/vt-generated-x");
+    AssetDatabase::UseDefaultProviders();
+    auto ps = AssetDatabase::Providers();
+    ASSERT_EQ(ps.size(), 2u);
+    EXPECT_EQ(ps[0]->Describe(), "folder /tmp/vt-content-x");
+    EXPECT_EQ(ps[1]->Describe(), "folder /tmp/vt-generated-x");
+    AppConfig::Clear();
+    AssetDatabase::UseDefaultProviders();
+    EXPECT_EQ(AssetDatabase::ContentRoot(), std::string(VT_SOURCE_DIR) + "/content");
+}

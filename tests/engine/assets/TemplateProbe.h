@@ -1,0 +1,70 @@
+// Test components for template tests: one field of every kind the reader offers, references, and a
+// record of what Awake saw (to prove the tree is complete before anything wakes).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Transform.h"
+
+namespace vt_test {
+
+enum class ProbeMode { Slow, Fast };
+
+class TplProbe : public engine::Behaviour {
+    VT_COMPONENT(TplProbe)
+public:
+    bool flag = false;
+    int count = 0;
+    float speed = 0;
+    double big = 0;
+    std::string label;
+    engine::Vec2 v2;
+    engine::Vec3 v3;
+    engine::Vec4 v4;
+    engine::Color color;
+    engine::Rect rect;
+    std::vector<std::string> names;
+    std::vector<float> floats;
+    std::vector<int> ints;
+    std::vector<engine::Vec2> points;
+    ProbeMode mode = ProbeMode::Slow;
+    std::string clip;
+    engine::Ref<engine::GameObject> target;
+    engine::Ref<TplProbe> peer;
+    std::vector<engine::Ref<TplProbe>> peers;
+    std::vector<engine::Ref<engine::GameObject>> objects;
+
+    bool awoke = false;
+    bool awakeSawTarget = false;
+    std::string awakeLabel;
+    void Awake() override {
+        awoke = true;
+        awakeSawTarget = static_cast<bool>(target);
+        awakeLabel = label;
+    }
+};
+
+// Stands in for the UI's rect transform where that is not registered.
+class TplRectTransform : public engine::Transform {
+    VT_COMPONENT(TplRectTransform)
+public:
+    engine::Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f}, anchoredPosition,
+        sizeDelta{100, 100};
+    void CopyLayoutFrom(const engine::Transform& o) override {
+        Transform::CopyLayoutFrom(o);
+        if (auto r = dynamic_cast<const TplRectTransform*>(&o)) {
+            anchorMin = r->anchorMin;
+            anchorMax = r->anchorMax;
+            pivot = r->pivot;
+            anchoredPosition = r->anchoredPosition;
+            sizeDelta = r->sizeDelta;
+        }
+    }
+};
+
+// Registers the stand-in under "RectTransform" when nothing else has; true when the stand-in is in use.
+bool UseRectStandIn();
+
+} // namespace vt_test
