@@ -1,0 +1,8 @@
+#include "game/data/GameValueConfig.h"
+
+#include "game/data/JsonFields.h"
+
+void GameValueConfig::FromJson(const nlohmann::json& j) {
+    JsonFields::RequireObject(j, "game_value_config");
+    JsonFields::Read(j, "hint_cost_coin", hint_cost_coin);
+}

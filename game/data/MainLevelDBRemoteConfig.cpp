@@ -1,0 +1,10 @@
+#include "game/data/MainLevelDBRemoteConfig.h"
+
+#include "game/data/GameConst.h"
+
+void MainLevelDBRemoteConfig::InitConfig() {
+    debug = GameConst::Value_CDN() + "/level-configs/main_level_db_debug.json";
+    release = GameConst::Value_CDN() + "/level-configs/main_level_db_release.json";
+}
+
+void MainLevelDBRemoteConfig::FetchRemoteSuccess() {}

@@ -1,0 +1,14 @@
+// Rate-prompt tuning ("app_rater"): days between prompts and levels passed before the first one.
+// The gate itself (IsCanShowRate) reads the player and rate records.
+#pragma once
+#include "game/data/IRemoteConfig.h"
+
+class RateRemoteConfig : public IRemoteConfig {
+public:
+    int last_pop_gap_days = 0;
+    int finish_levels = 0;
+
+    std::string remoteKey() const override { return "app_rater"; }
+    void InitConfig() override;
+    void FromJson(const nlohmann::json& j) override;
+};

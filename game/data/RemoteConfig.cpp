@@ -1,0 +1,105 @@
+#include "game/data/RemoteConfig.h"
+
+#include <exception>
+
+#include "services/FirebaseUtil.h"
+#include "services/sdk/OlvoSDK.h"
+
+void RemoteConfig::EnsureInit() {
+    if (_subscribed) return;
+    _subscribed = true;
+}
+
+std::shared_ptr<IRemoteConfig> RemoteConfig::Find(std::type_index type) {
+    for (auto& e : _remoteConfigMap)
+        if (e.type == type) return e.config;
+    return nullptr;
+}
+
+void RemoteConfig::Store(std::type_index type, std::shared_ptr<IRemoteConfig> config, ConfigFactory make) {
+    for (auto& e : _remoteConfigMap) {
+        if (e.type == type) {
+            e.config = std::move(config);
+            e.make = std::move(make);
+            return;
+        }
+    }
+    _remoteConfigMap.push_back({type, std::move(config), std::move(make)});
+}
+
+std::shared_ptr<IRemoteConfig> RemoteConfig::GetRemoteConfig(const ConfigFactory& make,
+                                                             const std::string& key) {
+    try {
+        std::string text = Olvo::OlvoSDK::GetRemoteString(key, "");
+        if (text.empty()) return nullptr;
+        auto j = nlohmann::json::parse(text);
+        auto config = make();
+        config->FromJson(j);
+        return config;
+    } catch (const std::exception& e) {
+        FirebaseUtil::LogException(e, "RemoteConfig: " + key);
+        return nullptr;
+    }
+}
+
+void RemoteConfig::OnFirebaseRemoteConfigFetchComplete() {
+    if (_isFetchComplete) return; // later fetches are not re-read
+    _isFetchComplete = true;
+    if (_remoteConfigMap.empty()) return;
+    auto copy = std::move(_remoteConfigMap);
+    _remoteConfigMap.clear();
+    for (auto& entry : copy) {
+        auto fresh = GetRemoteConfig(entry.make, entry.config->remoteKey());
+        if (!fresh) continue; // rebuilt by the next GetConfig, from the remote value or the defaults
+        Store(entry.type, fresh, entry.make);
+        try {
+            fresh->FetchRemoteSuccess();
+        } catch (const std::exception& e) {
+            FirebaseUtil::LogException(e, "RemoteConfig: " + fresh->remoteKey());
+        }
+    }
+}
+
+void RemoteConfig::Reset() {
+    _remoteConfigMap.clear();
+    _isFetchComplete = false;
+}
+
+bool RemoteConfig::GetBooleanValue(const std::string& key) {
+    std::string v = Olvo::OlvoSDK::GetRemoteString(key, "");
+    return v == "true" || v == "1";
+}
+
+long long RemoteConfig::GetLongValue(const std::string& key) {
+    try {
+        return std::stoll(Olvo::OlvoSDK::GetRemoteString(key, "0"));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+std::string RemoteConfig::GetStringValue(const std::string& key) {
+    return Olvo::OlvoSDK::GetRemoteString(key, "");
+}
+
+double RemoteConfig::GetDoubleValue(const std::string& key) {
+    try {
+        return std::stod(Olvo::OlvoSDK::GetRemoteString(key, "0"));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+int RemoteConfig::GetIntValue(const std::string& key, int defaultValue) {
+    std::string v = Olvo::OlvoSDK::GetRemoteString(key, "");
+    if (v.empty()) return defaultValue;
+    try {
+        return std::stoi(v);
+    } catch (const std::exception&) {
+        return defaultValue;
+    }
+}
+
+float RemoteConfig::GetFloatValue(const std::string& key) {
+    return static_cast<float>(GetDoubleValue(key));
+}

@@ -1,0 +1,43 @@
+// The game's analytics vocabulary: category strings and the typed events the data layer sends
+// through the SDK facade. Level, tutorial and rate events join here with their callers.
+#pragma once
+#include <string>
+
+class GameAnalytics {
+public:
+    static inline const std::string property_hint = "hint";
+    static inline const std::string property_coin = "coin";
+    static inline const std::string category_level_main = "main";
+    static inline const std::string level_start_play = "play";
+    static inline const std::string level_start_replay = "replay";
+    static inline const std::string level_start_continue = "continue";
+    static inline const std::string level_end_success = "success";
+    static inline const std::string level_end_fail = "fail";
+    static inline const std::string level_end_exit = "exit";
+    static inline const std::string earn_coin_newuser_gift = "newuser_gift";
+    static inline const std::string earn_coin_daily_rewarded = "daily_rewarded";
+    static inline const std::string earn_hint_newuser_gift = "newuser_gift";
+    static inline const std::string earn_hint_home_coinbuy = "home_coinbuy";
+    static inline const std::string earn_hint_main_coinbuy = "main_coinbuy";
+    static inline const std::string earn_hint_mainshop_coinbuy = "mainshop_coinbuy";
+    static inline const std::string earn_hint_main_rewardedget = "main_rewardedget";
+    static inline const std::string cost_coin_home_buyhint = "home_buyhint";
+    static inline const std::string cost_coin_main_buyhint = "main_buyhint";
+    static inline const std::string cost_coin_mainshop_buyhint = "mainshop_buyhint";
+    static inline const std::string cost_hint_main_hint = "main_hint";
+    static inline const std::string category_iads_main_start = "main_start";
+    static inline const std::string category_iads_main_end = "main_end";
+    static inline const std::string category_iads_gohome = "gohome";
+    static inline const std::string category_rads_main_hint = "main_hint";
+    static inline const std::string category_rads_dally_rewarded = "dally_rewarded";
+
+    // User property, also set as a crash-report key.
+    static void SetUserProperty(const std::string& key, const std::string& value);
+    // Dropped when the currency name or category is empty, or the category is "cheat".
+    static void EarnVirtualCurrency(const std::string& virtual_currency_name,
+                                    const std::string& earn_category, const std::string& level_id, int value,
+                                    int balance);
+    static void SpendVirtualCurrency(const std::string& virtual_currency_name,
+                                     const std::string& cost_category, const std::string& level_id, int value,
+                                     int balance);
+};

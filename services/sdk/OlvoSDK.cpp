@@ -1,0 +1,44 @@
+#include "services/sdk/OlvoSDK.h"
+
+#include "engine/cloud/RemoteConfigService.h"
+#include "engine/core/Debug.h"
+#include "services/sdk/QZTConfig.h"
+
+namespace Olvo {
+
+std::string OlvoSDK::GetRemoteString(const std::string& key, const std::string& defaultValue) {
+    return engine::RemoteConfigService::Instance().GetString(key, defaultValue);
+}
+
+void OlvoSDK::FetchAllRemote(bool immediately) {
+    auto& service = engine::RemoteConfigService::Instance();
+    service.Fetch(immediately ? 0.0 : 2.0 * 3600.0, [](bool ok) {
+        if (ok) engine::RemoteConfigService::Instance().Activate();
+    });
+}
+
+std::string OlvoSDK::UID() {
+    return QZTConfig::QZT_UID();
+}
+
+void OlvoSDK::LogEvent(const std::string& name, const nlohmann::json& parameters, int priority) {
+    engine::Debug::Log(Tag + " LogEvent: " + name + " " + (parameters.is_null() ? "{}" : parameters.dump()));
+}
+
+void OlvoSDK::SetUserProperty(const std::string& key, const std::string& value) {
+    engine::Debug::Log("[GA] --- SetUserProperty -> propertyName:" + key + ", propertyValue:" + value);
+}
+
+void OlvoSDK::CrashSetCustomKeys(const std::string& key, const std::string& value) {
+    engine::Debug::Log(Tag + " CrashSetCustomKeys: " + key + "=" + value);
+}
+
+void OlvoSDK::CrashLogException(const std::string& message) {
+    engine::Debug::Log(Tag + " CrashLogException: " + message);
+}
+
+void OlvoSDK::CrashLog(const std::string& message) {
+    engine::Debug::Log(Tag + " CrashLog: " + message);
+}
+
+} // namespace Olvo

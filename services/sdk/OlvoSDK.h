@@ -1,0 +1,32 @@
+// The publisher-SDK facade as far as the game's data layer calls it today: remote-configuration
+// strings, the user id, analytics events and user properties, crash-report keys. The start-up chain,
+// advertisements, consent and the other channels are not here yet; they join behind these names.
+#pragma once
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace Olvo {
+
+class OlvoSDK {
+public:
+    static inline const std::string Version = "1.1.3";
+    static inline const std::string Tag = "[Olvo]";
+
+    // The remote-configuration text of a key, or the default when the key has none.
+    static std::string GetRemoteString(const std::string& key, const std::string& defaultValue);
+    // Fetches remote values (cache age 0 when immediately, else two hours) and activates them.
+    static void FetchAllRemote(bool immediately);
+
+    // The model's user id, else the stored QZT_UID.
+    static std::string UID();
+
+    // Analytics: written as "[Olvo] LogEvent: <name> <params>" until the channels are wired.
+    static void LogEvent(const std::string& name, const nlohmann::json& parameters, int priority);
+    static void SetUserProperty(const std::string& key, const std::string& value);
+    static void CrashSetCustomKeys(const std::string& key, const std::string& value);
+    static void CrashLogException(const std::string& message);
+    static void CrashLog(const std::string& message);
+};
+
+} // namespace Olvo
