@@ -4,6 +4,7 @@
 #include <cctype>
 #include <unistd.h>
 
+#include "engine/async/TaskCompletionSource.h"
 #include "engine/core/Debug.h"
 #include "engine/web/WebClient.h"
 
@@ -81,6 +82,20 @@ bool WebRequest::Send(Completion done) {
     _sent = true;
     _onDone = std::move(done);
     return WebClient::Instance().Start(shared_from_this());
+}
+
+Task<std::shared_ptr<WebRequest>> WebRequest::SendAsync(std::shared_ptr<WebRequest> request,
+                                                        CancellationToken token) {
+    TaskCompletionSource<std::shared_ptr<WebRequest>> done;
+    request->Send([done](WebRequest& r) mutable { done.TrySetResult(r.shared_from_this()); });
+    bool canceled = false;
+    try {
+        co_return co_await done.GetTask(token);
+    } catch (const OperationCanceledException&) {
+        canceled = true;
+    }
+    if (canceled) request->Abort();
+    throw OperationCanceledException();
 }
 
 void WebRequest::Abort() {

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/async/Task.h"
+
 namespace engine {
 
 enum class WebResult {
@@ -53,6 +55,11 @@ public:
     // Starts the transfer; `done` runs once on the main loop when it ends, whatever the result.
     // False (and `done` runs in the next completion pass with ConnectionError) for a bad URL.
     bool Send(Completion done = nullptr);
+    // Sends `request` and resumes the awaiting task once it ended; the request is handed back
+    // whatever its result (check result()). A cancelled token aborts the transfer and ends the
+    // await with OperationCanceledException.
+    static Task<std::shared_ptr<WebRequest>> SendAsync(std::shared_ptr<WebRequest> request,
+                                                       CancellationToken token = {});
     // Stops a running transfer; its completion runs with Aborted at the next completion pass.
     void Abort();
 

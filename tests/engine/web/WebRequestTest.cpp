@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/async/CancellationTokenSource.h"
 #include "engine/core/AppConfig.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/AtomicFile.h"
@@ -203,5 +204,51 @@ TEST_F(WebTest, CompletesInTheEngineCompletionPhase) {
     e.RunFrame();
     EXPECT_EQ(r->result(), WebResult::Success);
     EXPECT_TRUE(inPhase);
+    e.Reset();
+}
+
+namespace {
+Task<void> FetchTwice(std::string okUrl, std::string slowUrl, CancellationToken token, std::string* text,
+                      std::shared_ptr<WebRequest>* slowOut, bool* canceled) {
+    auto first = WebRequest::SendAsync(WebRequest::Get(okUrl));
+    auto ok = co_await first;
+    *text = ok->text();
+    auto slow = WebRequest::Get(slowUrl);
+    *slowOut = slow;
+    try {
+        auto second = WebRequest::SendAsync(slow, token);
+        co_await second;
+    } catch (const OperationCanceledException&) {
+        *canceled = true;
+    }
+}
+} // namespace
+
+TEST_F(WebTest, AwaitableRequestsResumeOnTheLoopAndCancelAborts) {
+    Engine& e = Engine::Instance();
+    e.Reset();
+    e.Init(EngineOptions{});
+    CancellationTokenSource cts;
+    std::string text;
+    std::shared_ptr<WebRequest> slow;
+    bool canceled = false;
+    auto t = FetchTwice(server->Url("/hello.txt"), server->Url("/__slow/5000"), cts.Token(), &text, &slow,
+                        &canceled);
+    for (int i = 0; i < 5000 && text.empty(); ++i) {
+        e.RunFrame();
+        usleep(1000);
+    }
+    EXPECT_EQ(text, "hello loopback");
+    cts.Cancel();
+    for (int i = 0; i < 2000 && !t.IsCompleted(); ++i) {
+        e.RunFrame();
+        usleep(1000);
+    }
+    ASSERT_TRUE(t.IsCompleted());
+    EXPECT_TRUE(canceled);
+    for (int i = 0; i < 5; ++i)
+        e.RunFrame();
+    ASSERT_TRUE(slow);
+    EXPECT_EQ(slow->result(), WebResult::Aborted);
     e.Reset();
 }

@@ -1,0 +1,74 @@
+// A fresh engine with its data folder in a temporary directory, a loopback HTTP server over a
+// served folder, and frame stepping until a condition holds.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "delivery/DownloadUtil.h"
+#include "engine/core/AppConfig.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
+#include "engine/web/TestHttpServer.h"
+
+struct DeliveryFixture : ::testing::Test {
+    std::filesystem::path root, data, served;
+    std::unique_ptr<vt_test::TestHttpServer> server;
+
+    void SetUp() override {
+        root =
+            std::filesystem::temp_directory_path() /
+            ("vt_delivery_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(root);
+        data = root / "data";
+        served = root / "served";
+        std::filesystem::create_directories(data);
+        std::filesystem::create_directories(served);
+        engine::Engine::Instance().Reset();
+        engine::EngineOptions o;
+        o.dataDir = data.string();
+        engine::Engine::Instance().Init(o);
+        engine::Platform::ResetCache();
+        DownloadUtil::Reset();
+    }
+    void TearDown() override {
+        DownloadUtil::Reset();
+        engine::Engine::Instance().Reset();
+        engine::AppConfig::Clear();
+    }
+    void StartServer() {
+        server = std::make_unique<vt_test::TestHttpServer>(served.string());
+        ASSERT_TRUE(server->ok());
+    }
+    template <class F> bool StepUntil(F done, int maxFrames = 8000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            engine::Engine::Instance().RunFrame();
+            usleep(1000);
+        }
+        return done();
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i)
+            engine::Engine::Instance().RunFrame();
+    }
+    static void WriteText(const std::filesystem::path& p, const std::string& s) {
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << s;
+    }
+    static std::string ReadText(const std::filesystem::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    }
+    // Every entry of a folder (temporary files included).
+    static std::vector<std::string> List(const std::filesystem::path& dir) {
+        std::vector<std::string> out;
+        std::error_code ec;
+        for (auto& e : std::filesystem::directory_iterator(dir, ec))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
