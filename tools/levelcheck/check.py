@@ -9,6 +9,7 @@ judge the drawing itself (compose.py renders a preview for that).
 Usage: check.py [level_id_or_dir ...]   (default: every level under LevelSources/)
 Exit status: 0 when every level passes, 1 when any error was found, 2 on bad usage.
 """
+import json
 import math
 import os
 import re
@@ -140,11 +141,22 @@ def _ints(parts):
     return out
 
 
-def check_display(rep, display, types):
+def check_display(rep, display, types, label="display"):
     """The display settings must be ones the game can load with this scene."""
     if not isinstance(display, dict):
-        rep.error("display: missing or not an object")
+        rep.error("%s: missing or not an object" % label)
         return
+    err, warn = rep.error, rep.warn
+
+    class _Prefixed:
+        # Keeps the messages below readable while naming where the settings came from.
+        def error(self, msg):
+            err(msg.replace("display", label, 1))
+
+        def warn(self, msg):
+            warn(msg.replace("display", label, 1))
+
+    rep = _Prefixed()
     pt = display.get("level_play_type")
     param = display.get("level_type_param")
     if pt not in PLAY_TYPES:
@@ -194,6 +206,40 @@ def check_display(rep, display, types):
                 rep.error("display: ReplenishDisplay keeps %d types but the scene has %d" % (ntypes, len(counts)))
             if cells > ntypes:
                 rep.warn("display: ReplenishDisplay lists %d cells but keeps only %d types" % (cells, ntypes))
+
+
+CATALOGUE = os.path.join(ls.REPO, "content", "VantorelleGame", "Bundles", "Configs", "MainLevelDB.json")
+_catalogue_cache = {}
+
+
+def catalogue_entry(level_id):
+    """The level's entry in the packaged catalogue, or None (no catalogue, or the level is not listed)."""
+    if "entries" not in _catalogue_cache:
+        entries = {}
+        if os.path.isfile(CATALOGUE):
+            with open(CATALOGUE, encoding="utf-8") as f:
+                doc = json.load(f)
+            for e in doc.get("datas", []) if isinstance(doc, dict) else []:
+                if isinstance(e, dict) and isinstance(e.get("id"), str):
+                    entries[e["id"]] = e
+        _catalogue_cache["entries"] = entries
+    return _catalogue_cache["entries"].get(level_id)
+
+
+def check_catalogue(rep, level_id, display, types):
+    """The catalogue decides how the level is played; its settings must fit the scene too."""
+    try:
+        entry = catalogue_entry(level_id)
+    except ValueError as e:
+        rep.error("catalogue %s is not valid JSON: %s" % (CATALOGUE, e))
+        return
+    if entry is None:
+        return
+    check_display(rep, entry, types, "catalogue")
+    if isinstance(display, dict):
+        for k in ("level_play_type", "level_type_param", "time", "life"):
+            if k in display and k in entry and display[k] != entry[k]:
+                rep.warn("display.%s %r differs from the catalogue's %r" % (k, display[k], entry[k]))
 
 
 def check_level(level_dir):
@@ -364,6 +410,7 @@ def check_level(level_dir):
                           % (pa[0], pa[1], pb[0], pb[1], d))
 
     check_display(rep, m.get("display"), types)
+    check_catalogue(rep, lid, m.get("display"), types)
 
     # Files that the manifest does not name are left-overs the builder would ignore.
     for sub, key in (("items", "file"), ("icons", "icon")):
