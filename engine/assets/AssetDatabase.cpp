@@ -6,8 +6,10 @@
 #include "engine/assets/AssetAddress.h"
 #include "engine/assets/FolderAssetProvider.h"
 #include "engine/assets/Template.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/AppConfig.h"
 #include "engine/core/Debug.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -18,6 +20,8 @@ struct State {
     bool configured = false;
     // Parsed documents are small and nested widgets are built many times over: kept until ClearCache.
     std::map<std::string, std::shared_ptr<const Template>> templates;
+    std::map<std::string, std::weak_ptr<Texture>> textures;
+    std::map<std::string, std::weak_ptr<AudioClip>> clips;
 };
 State& S() {
     static State* s = new State();
@@ -104,6 +108,8 @@ std::vector<std::shared_ptr<IAssetProvider>> AssetDatabase::Providers() {
 void AssetDatabase::ClearCache() {
     auto& s = S();
     s.templates.clear();
+    s.textures.clear();
+    s.clips.clear();
 }
 
 bool AssetDatabase::Find(const std::string& address, std::shared_ptr<IAssetProvider>& provider,
@@ -159,8 +165,27 @@ std::shared_ptr<const Template> AssetDatabase::LoadTemplate(const std::string& a
 }
 
 std::shared_ptr<Texture> AssetDatabase::LoadTexture(const std::string& address) {
-    Debug::LogError("Assets: cannot load the texture \"" + address + "\": images need the renderer");
-    return nullptr;
+    auto& s = S();
+    auto it = s.textures.find(address);
+    if (it != s.textures.end())
+        if (auto t = it->second.lock()) return t;
+    std::vector<uint8_t> bytes;
+    if (!LoadBytes(address, bytes)) return nullptr;
+    auto t = Texture::LoadFromMemory(bytes.data(), bytes.size(), address);
+    if (t) s.textures[address] = t;
+    return t;
+}
+
+std::shared_ptr<AudioClip> AssetDatabase::LoadAudioClip(const std::string& address) {
+    auto& s = S();
+    auto it = s.clips.find(address);
+    if (it != s.clips.end())
+        if (auto c = it->second.lock()) return c;
+    std::vector<uint8_t> bytes;
+    if (!LoadBytes(address, bytes)) return nullptr;
+    auto c = AudioClip::LoadFromMemory(bytes.data(), bytes.size(), address);
+    if (c) s.clips[address] = c;
+    return c;
 }
 
 std::shared_ptr<Sprite> AssetDatabase::LoadSprite(const std::string& address) {

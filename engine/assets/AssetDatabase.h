@@ -17,6 +17,7 @@ namespace engine {
 
 class Texture;
 class Sprite;
+class AudioClip;
 class Template;
 
 class AssetDatabase {
@@ -46,6 +47,8 @@ public:
     static std::shared_ptr<Texture> LoadTexture(const std::string& address);
     // A PNG with its optional sidecar "<name>.sprite.json" (pivot, border, pixels per unit, rect).
     static std::shared_ptr<Sprite> LoadSprite(const std::string& address);
+    // WAV, OGG or MP3 bytes as a clip (the format is read from the bytes, not the extension).
+    static std::shared_ptr<AudioClip> LoadAudioClip(const std::string& address);
 
     // Forgets cached objects (they stay alive for their holders). Changing providers does it too.
     static void ClearCache();
