@@ -7,10 +7,13 @@
 
 #include "engine/core/AppConfig.h"
 #include "engine/core/Debug.h"
+#include "engine/web/WebRequest.h"
 
 namespace engine {
 
 namespace {
+constexpr int kFetchTimeoutSeconds = 15;
+
 int64_t NowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -97,12 +100,20 @@ void RemoteConfigService::Fetch(double maxAgeSeconds, FetchCallback done) {
         return;
     }
     if (StartsWith(source, "http://") || StartsWith(source, "https://")) {
-        if (!_httpGet) {
-            Debug::LogError("RemoteConfig: no HTTP client for " + source);
-            if (done) done(false);
+        auto complete = [this, done](bool ok, std::string body) { CompleteFetch(ok, body, done); };
+        if (_httpGet) {
+            _httpGet(source, complete);
             return;
         }
-        _httpGet(source, [this, done](bool ok, std::string body) { CompleteFetch(ok, body, done); });
+        auto request = WebRequest::Get(source);
+        request->SetTimeout(kFetchTimeoutSeconds);
+        request->Send([complete](WebRequest& r) {
+            bool ok = r.result() == WebResult::Success;
+            if (!ok)
+                Debug::LogError("RemoteConfig: fetch of " + r.url() +
+                                " failed: " + WebResultName(r.result()));
+            complete(ok, r.text());
+        });
         return;
     }
     if (StartsWith(source, "file://")) source = source.substr(7);

@@ -28,7 +28,7 @@ public:
 
     // Fetches unless the last successful fetch is younger than maxAgeSeconds (then the cached values
     // stand as fetched). File sources complete inside the call; HTTP sources complete on the main loop
-    // through the installed HTTP getter.
+    // (engine web requests, 15 s time-out, certificates checked), or through an installed getter.
     void Fetch(double maxAgeSeconds, FetchCallback done);
     // Makes the fetched values active and writes the cache. False when nothing new was fetched.
     bool Activate();
@@ -38,8 +38,7 @@ public:
     std::string GetString(const std::string& key, const std::string& fallback = "") const;
     std::map<std::string, std::string> AllValues() const;
 
-    // An HTTP GET used for http(s) sources: calls back with (ok, body). Installed by the web layer so
-    // this stand-in needs no network code of its own.
+    // Replaces the web request for http(s) sources: calls back with (ok, body).
     using HttpGet = std::function<void(const std::string& url, std::function<void(bool, std::string)>)>;
     void SetHttpGet(HttpGet get) { _httpGet = std::move(get); }
 

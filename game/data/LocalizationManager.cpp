@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/AppConfig.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Debug.h"
 
 namespace {
@@ -32,6 +32,7 @@ bool LocalizationManager::LoadDirectory(const std::string& dir) {
     bool any = false;
     for (auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        if (entry.path().stem() == "languages") continue;
         std::ifstream in(entry.path(), std::ios::binary);
         std::ostringstream ss;
         ss << in.rdbuf();
@@ -45,12 +46,18 @@ bool LocalizationManager::LoadDirectory(const std::string& dir) {
 void LocalizationManager::EnsureLoaded() {
     if (_loaded) return;
     _loaded = true;
-#ifdef VT_CONTENT_DIR
-    const std::string fallbackDir = std::string(VT_CONTENT_DIR) + "/VantorelleGame/Localization";
-#else
-    const std::string fallbackDir = "content/VantorelleGame/Localization";
-#endif
-    LoadDirectory(engine::AppConfig::GetString("localization.dir", fallbackDir));
+    const std::string folder = "Assets/VantorelleGame/Localization/";
+    auto index = engine::AssetDatabase::LoadText(folder + "languages.json");
+    auto j = index ? nlohmann::json::parse(*index, nullptr, false) : nlohmann::json();
+    if (!j.is_object() || !j.contains("languages") || !j["languages"].is_array()) {
+        engine::Debug::LogError("Localization: no language index at " + folder + "languages.json");
+        return;
+    }
+    for (auto& code : j["languages"]) {
+        if (!code.is_string()) continue;
+        auto text = engine::AssetDatabase::LoadText(folder + code.get<std::string>() + ".json");
+        if (text) LoadTable(code.get<std::string>(), *text);
+    }
 }
 
 bool LocalizationManager::IsRTL(const std::string& code) {

@@ -9,11 +9,12 @@
 
 class LocalizationManager {
 public:
-    // Reads every <code>.json table in the folder; false when none could be read.
+    // Reads every <code>.json table in a folder (tools and tests); false when none could be read.
     static bool LoadDirectory(const std::string& dir);
     // One table document {"language": code, "terms": {term: text}}; false (and logged) when malformed.
     static bool LoadTable(const std::string& code, const std::string& jsonText);
-    // Loads the shipped tables once, from setting "localization.dir" or the content folder.
+    // Loads the shipped tables once, through the asset database: the codes listed in
+    // "Assets/VantorelleGame/Localization/languages.json", each from "<code>.json" beside it.
     static void EnsureLoaded();
 
     static void SetCurrentLanguageCode(const std::string& code) { _currentCode = code; }

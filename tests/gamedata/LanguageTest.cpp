@@ -142,3 +142,11 @@ TEST_F(LocaleFixture, ShippedTablesCoverEveryEnglishTerm) {
         }
     }
 }
+
+TEST_F(LocaleFixture, ShippedTablesLoadThroughTheAssetDatabase) {
+    LocalizationManager::Clear();
+    ILUtil::ChangeLanguage(ILLanguage::Chinese);
+    EXPECT_EQ(ILUtil::Translate("level"), "关卡");
+    for (const char* code : {"en", "ar", "hi", "zh-CN", "es-ES"})
+        EXPECT_TRUE(LocalizationManager::HasTable(code));
+}

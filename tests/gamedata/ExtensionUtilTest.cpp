@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/AppConfig.h"
+#include "game/data/ExtensionUtil.h"
+#include "game/data/ILData.h"
+#include "game/data/ILUtil.h"
+#include "game/data/PlatformUtil.h"
+
+TEST(ExtensionUtil, EscapeURLEncodesEverythingOutsideTheUnreservedSet) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"a b+c", "a%20b%2Bc"},
+        {"Say \"hi\" & 'bye'", "Say%20%22hi%22%20%26%20%27bye%27"},
+        {"x=1&cc=evil@example.com", "x%3D1%26cc%3Devil%40example.com"},
+        {"line1\nline2\r\n", "line1%0Aline2%0D%0A"},
+        {"$(rm -rf ~)`id`;|", "%24%28rm%20-rf%20~%29%60id%60%3B%7C"},
+        {"ü中", "%C3%BC%E4%B8%AD"},
+        {"A-Z_a.z~09", "A-Z_a.z~09"},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(ExtensionUtil::EscapeURL(c.in), c.out) << c.in;
+}
+
+TEST(ExtensionUtil, UpdateActiveOnlyOnChange) {
+    auto* go = engine::GameObject::Create("t");
+    ExtensionUtil::UpdateActive(go, false);
+    EXPECT_FALSE(go->activeSelf());
+    ExtensionUtil::UpdateActive(go, false);
+    EXPECT_FALSE(go->activeSelf());
+    ExtensionUtil::UpdateActive(static_cast<engine::GameObject*>(nullptr), true);
+    engine::Object::DestroyImmediate(go);
+}
+
+TEST(PlatformUtil, DesktopPlayerUsesTheAndroidFolders) {
+    engine::AppConfig::Clear();
+    EXPECT_EQ(PlatformUtil::GetPlatformName(), "Android");
+    engine::AppConfig::Set("platform", "LinuxEditor");
+    EXPECT_EQ(PlatformUtil::GetPlatformName(), "Unsupported");
+    engine::AppConfig::Set("platform", "IPhonePlayer");
+    EXPECT_EQ(PlatformUtil::GetPlatformName(), "iOS");
+    engine::AppConfig::Clear();
+}
+
+TEST(ILData, PicksTheCurrentLanguageAndReversesRightToLeft) {
+    ILData d;
+    d.en = "Hello";
+    d.ar = "مرحبا";
+    d.fr = "";
+    ILUtil::ChangeLanguage(ILLanguage::French);
+    EXPECT_EQ(d.GetData(), "Hello") << "empty translation falls back to English";
+    ILUtil::ChangeLanguage(ILLanguage::Arabic);
+    EXPECT_EQ(d.GetIL(), "ابحرم");
+    EXPECT_EQ(ILData::ReverseCharacter(""), "");
+    ILUtil::ChangeLanguage(ILLanguage::Afrikaans);
+    EXPECT_EQ(d.GetIL(), "Hello");
+    ILUtil::ChangeLanguage(ILLanguage::English);
+    EXPECT_EQ(d.ToString().substr(0, 20), "en: Hello, fr: , jp:");
+}
