@@ -22,12 +22,28 @@ public:
     static int IdOf(const std::string& name) { return ValueOf(name); }
 };
 
+// What a renderer needs to draw for one camera (or for the screen overlay pass).
+// Overlay canvases get camera == null and a worldToScreen that maps overlay world space (screen pixels,
+// origin bottom-left, y up, as the canvas lays out) to target pixels (origin top-left, y down).
 struct RenderContext {
     const Camera* camera = nullptr; // null for screen-space overlay canvases
     Mat4 worldToScreen;             // world point -> screen pixel (y down) of the current target
+    Mat4 worldToView;     // world point -> camera space (x right, y up, z forward); identity for overlays
+    float nearClip = 0.f; // depth range a point must lie in to be drawn (camera space z)
+    float farClip = 0.f;
+    Rect viewport; // the camera's pixel rect in the target, origin top-left
     int targetWidth = 0;
     int targetHeight = 0;
     float alpha = 1.f; // multiplied into every colour (canvas groups, fades)
+
+    // False when a world point lies outside the camera's near..far range (always true for overlays).
+    bool InDepthRange(Vec3 world) const {
+        if (!camera) return true;
+        float z = worldToView.MultiplyPoint3x4(world).z;
+        return z >= nearClip && z <= farClip;
+    }
+    // Screen pixel (y down) of a world point; z is the camera-space depth.
+    Vec3 ToScreen(Vec3 world) const { return worldToScreen.MultiplyPoint(world); }
 };
 
 class Renderer : public Behaviour {

@@ -48,6 +48,7 @@ private:
     int _width = 0, _height = 0;
     bool _target = false;
     bool _released = false;
+    bool _temporary = false; // handed out by RenderTexture::GetTemporary
     std::string _name;
 };
 
