@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Screen.h"
@@ -18,6 +19,19 @@ std::vector<Ref<Camera>>& Registry() {
 }
 constexpr float kMinDepth = 1e-5f;
 } // namespace
+
+VT_REGISTER_COMPONENT(Camera, [](FieldReader& r, Camera& c) {
+    r.Read("orthographic", c.orthographic);
+    r.Read("orthographicSize", c.orthographicSize);
+    r.Read("fieldOfView", c.fieldOfView);
+    r.Read("nearClipPlane", c.nearClipPlane);
+    r.Read("farClipPlane", c.farClipPlane);
+    r.Read("depth", c.depth);
+    r.Read("cullingMask", c.cullingMask);
+    r.ReadEnum("clearFlags", c.clearFlags, {"SolidColor", "Depth", "Nothing"});
+    r.Read("backgroundColor", c.backgroundColor);
+    r.Read("rect", c.rect);
+})
 
 Camera::Camera() {
     Registry().emplace_back(this);

@@ -43,7 +43,8 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, std::st
 
 Rect Sprite::uv() const {
     float tw = static_cast<float>(_texture->width()), th = static_cast<float>(_texture->height());
-    return {_rect.x / tw, _rect.y / th, _rect.width / tw, _rect.height / th};
+    // Texture rows run top-down; the rect's y runs bottom-up.
+    return {_rect.x / tw, (th - _rect.y - _rect.height) / th, _rect.width / tw, _rect.height / th};
 }
 
 Rect Sprite::bounds() const {

@@ -12,8 +12,9 @@ namespace engine {
 
 class Sprite {
 public:
-    // `rect` in texture pixels, origin top-left; `pivot` normalised, (0,0) bottom-left to (1,1) top-right;
-    // `border` left, bottom, right, top in pixels. Null with a logged error when the rect leaves the texture.
+    // `rect` in texture pixels, origin bottom-left (the well-known shape, and the sprite metadata's); `pivot`
+    // normalised, (0,0) bottom-left to (1,1) top-right; `border` left, bottom, right, top in pixels. Null
+    // with a logged error when the rect leaves the texture.
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, const Rect& rect,
                                           Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.f,
                                           Vec4 border = {}, std::string name = {});
@@ -30,7 +31,7 @@ public:
     Vec2 normalizedPivot() const { return _pivot; }
     float pixelsPerUnit() const { return _ppu; }
     const Vec4& border() const { return _border; }
-    // The rect in 0..1 texture coordinates (origin top-left), for the drawing device.
+    // The rect in 0..1 texture coordinates with origin top-left (the drawing device's), for the uv of a quad.
     Rect uv() const;
     // Local bounds in world units around the pivot, y up.
     Rect bounds() const;

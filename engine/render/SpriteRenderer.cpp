@@ -2,10 +2,21 @@
 
 #include <algorithm>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Graphics.h"
 
 namespace engine {
+
+VT_REGISTER_COMPONENT(SpriteRenderer, [](FieldReader& r, SpriteRenderer& c) {
+    r.ReadSprite("sprite", c.sprite);
+    r.Read("color", c.color);
+    r.Read("flipX", c.flipX);
+    r.Read("flipY", c.flipY);
+    std::string layer;
+    if (r.Read("sortingLayerName", layer)) c.SetSortingLayerName(layer);
+    r.Read("sortingOrder", c.sortingOrder);
+})
 
 Rect SpriteRenderer::LocalRect() const {
     Rect b = sprite->bounds();

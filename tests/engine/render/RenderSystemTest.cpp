@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "engine/assets/TemplateLoader.h"
 #include "engine/core/Debug.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -210,4 +211,46 @@ TEST_F(RenderSystemTest, EngineFrameDrawsCamerasThenOverlays) {
     EXPECT_EQ(At(97, 50), (Px{0, 255, 0, 255}));  // the overlay covers the left half of the sprite
     EXPECT_EQ(At(102, 50), (Px{255, 0, 0, 255})); // the sprite
     EXPECT_EQ(At(10, 10), (Px{0, 0, 255, 255}));  // the camera's background
+}
+
+TEST_F(RenderSystemTest, SpriteRectCountsFromTheTexturesBottomLeft) {
+    MakeCamera();
+    // Rows top-down: red green / blue white. The rect (0, 0, 1, 1) is the bottom-left texel: blue.
+    const uint8_t px[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    auto tex = Texture::FromPixels(2, 2, px, "quad");
+    auto* sr = GameObject::Create("s")->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Create(tex, {0, 0, 1, 1}, {0.5f, 0.5f}, 0.1f);
+    RenderSystem::RenderFrame();
+    EXPECT_EQ(At(100, 50), (Px{0, 0, 255, 255}));
+    sr->sprite = Sprite::Create(tex, {1, 1, 1, 1}, {0.5f, 0.5f}, 0.1f);
+    RenderSystem::RenderFrame();
+    EXPECT_EQ(At(100, 50), (Px{0, 255, 0, 255}));
+    LogCapture log;
+    EXPECT_EQ(Sprite::Create(tex, Rect{1, 1, 2, 1}), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "outside its 2x2 texture"));
+}
+
+TEST_F(RenderSystemTest, CamerasAndSpriteRenderersComeFromTemplates) {
+    GameObject* root = TemplateLoader::InstantiateText(R"({"objects": [{"name": "Root", "children": [
+        {"name": "Cam", "tag": "MainCamera", "transform": {"position": [1, 2, -10]},
+         "components": [{"type": "Camera", "fields": {"orthographicSize": 7, "depth": 2, "cullingMask": 5,
+                         "clearFlags": "Nothing", "backgroundColor": "#ff0000", "rect": [0, 0, 0.5, 1]}}]},
+        {"name": "Pic", "components": [{"type": "SpriteRenderer", "fields": {"color": [1, 0, 0, 0.5],
+                         "flipX": true, "sortingLayerName": "PopupLayer", "sortingOrder": 3}}]}]}]})",
+                                                       "test.prefab");
+    ASSERT_NE(root, nullptr);
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_FLOAT_EQ(cam->orthographicSize, 7);
+    EXPECT_FLOAT_EQ(cam->depth, 2);
+    EXPECT_EQ(cam->cullingMask, 5);
+    EXPECT_EQ(cam->clearFlags, CameraClearFlags::Nothing);
+    EXPECT_EQ(cam->backgroundColor, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(cam->rect, (Rect{0, 0, 0.5f, 1}));
+    auto* sr = root->transform()->Find("Pic")->gameObject()->GetComponent<SpriteRenderer>();
+    ASSERT_NE(sr, nullptr);
+    EXPECT_TRUE(sr->flipX);
+    EXPECT_EQ(sr->sortingLayerName(), "PopupLayer");
+    EXPECT_EQ(sr->sortingOrder, 3);
+    EXPECT_FLOAT_EQ(sr->color.a, 0.5f);
 }
