@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -32,7 +33,8 @@ struct PackerTest : ::testing::Test {
     fs::path dir;
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("vt_packer_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("vt_packer_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(::getpid()));
         fs::remove_all(dir);
         WriteText(dir / "src/Root/Root.prefab", "{\"root\":true}");
         WriteText(dir / "src/UI/coin.svg", "<svg/>");

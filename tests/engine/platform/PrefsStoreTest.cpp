@@ -169,7 +169,8 @@ TEST_F(PrefsStoreTest, KilledWhileSavingLeavesOldOrNewFile) {
     std::mt19937 rng(1234);
     int lastCounter = -1;
     int killsAfterWrites = 0;
-    for (int round = 0; round < 12; ++round) {
+    int stalls = 0; // rounds in a row where the child finished no save: a loaded machine needs longer
+    for (int round = 0; (round < 12 || killsAfterWrites < 3) && round < 200; ++round) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -181,7 +182,7 @@ TEST_F(PrefsStoreTest, KilledWhileSavingLeavesOldOrNewFile) {
                 PrefsStore::Save();
             }
         }
-        usleep(std::uniform_int_distribution<int>(500, 15000)(rng));
+        usleep(std::uniform_int_distribution<int>(500, 15000 << std::min(stalls, 6))(rng));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -197,7 +198,12 @@ TEST_F(PrefsStoreTest, KilledWhileSavingLeavesOldOrNewFile) {
         } else {
             EXPECT_EQ(big, "start");
         }
-        if (counter > lastCounter) ++killsAfterWrites;
+        if (counter > lastCounter) {
+            ++killsAfterWrites;
+            stalls = 0;
+        } else {
+            ++stalls;
+        }
         lastCounter = counter;
     }
     EXPECT_GT(killsAfterWrites, 0) << "the child never finished a save; the test proved nothing";
