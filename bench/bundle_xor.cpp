@@ -1,6 +1,7 @@
 // Level-key unscrambling against memcpy of the same buffer, and a streamed read of a scrambled
 // 64 MiB bundle against a plain read of the same file, side by side in one run.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -53,13 +54,19 @@ namespace {
 const size_t kBig = 64u << 20;
 const std::string& BigBundle() {
     static std::string path = [] {
-        auto p = (std::filesystem::temp_directory_path() / "vt_bench_64mib.bundle").string();
+        auto p = (std::filesystem::temp_directory_path() /
+                  ("vt_bench_64mib_" + std::to_string(::getpid()) + ".bundle"))
+                     .string();
         BundleWriter w;
         for (int i = 0; i < 64; ++i)
             w.Add("Assets/big/part" + std::to_string(i) + ".bytes",
                   std::vector<uint8_t>(1u << 20, static_cast<uint8_t>(i)));
         auto bytes = w.Finish();
         XorCipher::Apply(bytes.data(), bytes.size(), 0x5A);
+        static struct Cleanup {
+            std::string path;
+            ~Cleanup() { std::filesystem::remove(path); }
+        } cleanup{p};
         AtomicFile::Write(p, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         return p;
     }();

@@ -18,9 +18,9 @@ struct DeliveryFixture : ::testing::Test {
     std::unique_ptr<vt_test::TestHttpServer> server;
 
     void SetUp() override {
-        root =
-            std::filesystem::temp_directory_path() /
-            ("vt_delivery_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root = std::filesystem::temp_directory_path() /
+               ("vt_delivery_" + std::to_string(::getpid()) + "_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(root);
         data = root / "data";
         served = root / "served";

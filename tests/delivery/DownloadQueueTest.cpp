@@ -166,7 +166,8 @@ TEST_F(DownloadQueueTest, AFolderThatCannotBeMadeFailsTheRecordAndTheQueueMovesO
 TEST(PathUtil, DownloadPathsAndUnsafeIds) {
     engine::Engine::Instance().Reset();
     engine::EngineOptions o;
-    o.dataDir = (std::filesystem::temp_directory_path() / "vt_pathutil").string();
+    o.dataDir =
+        (std::filesystem::temp_directory_path() / ("vt_pathutil_" + std::to_string(::getpid()))).string();
     engine::Engine::Instance().Init(o);
     EXPECT_EQ(PathUtil::GetDownloadPath(TaskModule::MainLevelBundle, "l03_harbour_theme", Suffix::Bundle),
               o.dataDir + "/Download/MainLevelBundle/l03_harbour_theme.bundle");

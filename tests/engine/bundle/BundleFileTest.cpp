@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -39,7 +40,7 @@ std::vector<uint8_t> SampleBundle() {
 
 std::string TempDir() {
     auto d = std::filesystem::temp_directory_path() /
-             ("vt_bundle_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+             ("vt_bundle_" + std::to_string(::getpid()) + "_" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(d);
     std::filesystem::create_directories(d);

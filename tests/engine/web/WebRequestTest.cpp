@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -27,7 +28,8 @@ struct WebTest : ::testing::Test {
     std::unique_ptr<vt_test::TestHttpServer> server;
     void SetUp() override {
         root = fs::temp_directory_path() /
-               ("vt_web_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("vt_web_" + std::to_string(::getpid()) + "_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root / "files");
         std::ofstream(root / "files/hello.txt") << "hello loopback";
@@ -159,7 +161,7 @@ TEST_F(WebTest, DownloadToFileReplacesOnlyOnACompleteTransfer) {
 }
 
 TEST(WebHttps, CertificateAndHostNameAreChecked) {
-    fs::path dir = fs::temp_directory_path() / "vt_web_tls";
+    fs::path dir = fs::temp_directory_path() / ("vt_web_tls_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     vt_test::TestCertificates certs(dir / "ca");
     ASSERT_TRUE(certs.ok) << "openssl could not make the test certificates";
