@@ -1,5 +1,7 @@
 #include "engine/assets/AssetDatabase.h"
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 #include <mutex>
 
@@ -9,6 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/AppConfig.h"
 #include "engine/core/Debug.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -22,6 +25,7 @@ struct State {
     std::map<std::string, std::shared_ptr<const Template>> templates;
     std::map<std::string, std::weak_ptr<Texture>> textures;
     std::map<std::string, std::weak_ptr<AudioClip>> clips;
+    std::map<std::string, std::weak_ptr<Sprite>> sprites;
 };
 State& S() {
     static State* s = new State();
@@ -110,6 +114,7 @@ void AssetDatabase::ClearCache() {
     s.templates.clear();
     s.textures.clear();
     s.clips.clear();
+    s.sprites.clear();
 }
 
 bool AssetDatabase::Find(const std::string& address, std::shared_ptr<IAssetProvider>& provider,
@@ -189,8 +194,49 @@ std::shared_ptr<AudioClip> AssetDatabase::LoadAudioClip(const std::string& addre
 }
 
 std::shared_ptr<Sprite> AssetDatabase::LoadSprite(const std::string& address) {
-    Debug::LogError("Assets: cannot load the sprite \"" + address + "\": images need the renderer");
-    return nullptr;
+    auto& s = S();
+    auto it = s.sprites.find(address);
+    if (it != s.sprites.end())
+        if (auto sp = it->second.lock()) return sp;
+    auto texture = LoadTexture(address);
+    if (!texture) return nullptr;
+    Rect rect{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+    Vec2 pivot{0.5f, 0.5f};
+    float ppu = 100.f;
+    Vec4 border{};
+    std::string meta = AssetAddress::WithExtension(address, ".sprite.json");
+    if (Exists(meta)) {
+        auto text = LoadText(meta);
+        nlohmann::json j = nlohmann::json::parse(text.value_or(""), nullptr, false);
+        auto floats = [&](const char* key, size_t n, float* out) {
+            if (!j.contains(key)) return true;
+            const auto& v = j[key];
+            if (!v.is_array() || v.size() != n) return false;
+            for (size_t i = 0; i < n; ++i) {
+                if (!v[i].is_number()) return false;
+                out[i] = v[i].get<float>();
+            }
+            return true;
+        };
+        float r[4] = {rect.x, rect.y, rect.width, rect.height}, p[2] = {pivot.x, pivot.y}, b[4] = {};
+        bool ok = j.is_object() && floats("rect", 4, r) && floats("pivot", 2, p) && floats("border", 4, b);
+        if (ok && j.contains("pixelsPerUnit")) {
+            ok = j["pixelsPerUnit"].is_number() && j["pixelsPerUnit"].get<float>() > 0;
+            if (ok) ppu = j["pixelsPerUnit"].get<float>();
+        }
+        if (!ok) {
+            Debug::LogError(
+                "Assets: sprite metadata \"" + meta +
+                "\" is not valid (pivot [x, y], border [l, b, r, t], pixelsPerUnit > 0, rect [x, y, w, h])");
+            return nullptr;
+        }
+        rect = {r[0], r[1], r[2], r[3]};
+        pivot = {p[0], p[1]};
+        border = {b[0], b[1], b[2], b[3]};
+    }
+    auto sprite = Sprite::Create(std::move(texture), rect, pivot, ppu, border, AssetAddress::Stem(address));
+    if (sprite) s.sprites[address] = sprite;
+    return sprite;
 }
 
 } // namespace engine

@@ -6,6 +6,8 @@
 #include "engine/assets/FolderAssetProvider.h"
 #include "engine/core/AppConfig.h"
 #include "engine/core/Debug.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 
 using namespace engine;
 
@@ -110,4 +112,44 @@ TEST(AssetDatabase, DefaultRootsComeFromSettings) {
     AppConfig::Clear();
     AssetDatabase::UseDefaultProviders();
     EXPECT_EQ(AssetDatabase::ContentRoot(), std::string(VT_SOURCE_DIR) + "/content");
+}
+
+TEST(AssetDatabase, SpritesComeFromPngsWithOptionalMetadataAndFromTheGeneratedFolder) {
+    vt_test::TempContent content;
+    std::string plain = content.WritePng("UI/plain.png", 8, 4);
+    std::string sliced = content.WritePng("UI/panel.png", 64, 32);
+    content.Write("UI/panel.sprite.json", R"({"pivot": [0, 1], "border": [8, 6, 8, 6], "pixelsPerUnit": 64,
+                                             "rect": [0, 0, 48, 32]})");
+    auto a = AssetDatabase::LoadSprite(plain);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->name, "plain");
+    EXPECT_EQ(a->rect(), (Rect{0, 0, 8, 4}));
+    EXPECT_EQ(a->normalizedPivot(), Vec2(0.5f, 0.5f));
+    EXPECT_FLOAT_EQ(a->pixelsPerUnit(), 100);
+    EXPECT_EQ(AssetDatabase::LoadSprite(plain), a); // one live sprite per address
+
+    auto b = AssetDatabase::LoadSprite(sliced);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->rect(), (Rect{0, 0, 48, 32}));
+    EXPECT_EQ(b->normalizedPivot(), Vec2(0, 1));
+    EXPECT_EQ(b->border(), (Vec4{8, 6, 8, 6}));
+    EXPECT_FLOAT_EQ(b->pixelsPerUnit(), 64);
+    EXPECT_EQ(b->texture()->width(), 64);
+
+    // An SVG source in content/, its PNG in the generated folder.
+    content.Write("UI/icon.svg", "<svg/>");
+    content.WritePng("generated/UI/icon.png", 16, 16, true);
+    AssetDatabase::AddProvider(std::make_shared<FolderAssetProvider>(content.root() + "/generated"));
+    auto c = AssetDatabase::LoadSprite("Assets/UI/icon.png");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->texture()->width(), 16);
+
+    LogCapture log;
+    content.WritePng("UI/bad.png", 4, 4);
+    content.Write("UI/bad.sprite.json", R"({"pivot": "middle"})");
+    EXPECT_EQ(AssetDatabase::LoadSprite("Assets/UI/bad.png"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "sprite metadata \"Assets/UI/bad.sprite.json\" is not valid"));
+    content.Write("UI/broken.png", "not a png");
+    EXPECT_EQ(AssetDatabase::LoadSprite("Assets/UI/broken.png"), nullptr);
+    EXPECT_EQ(AssetDatabase::LoadSprite("Assets/UI/none.png"), nullptr);
 }

@@ -6,9 +6,11 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/FolderAssetProvider.h"
+#include "engine/render/Graphics.h"
 
 namespace vt_test {
 
@@ -34,6 +36,15 @@ public:
     // Writes content/<rel> and returns its address "Assets/<rel>".
     std::string Write(const std::string& rel, const std::string& data) {
         return WriteAt("content/" + rel, data, rel);
+    }
+    // A small RGBA PNG at content/<rel> (or at <root>/<rel> when `outside`); returns its address.
+    std::string WritePng(const std::string& rel, int w, int h, bool outside = false) {
+        std::vector<uint8_t> px(static_cast<size_t>(w * h * 4), 200);
+        auto full = std::filesystem::path(_root) / (outside ? rel : "content/" + rel);
+        std::filesystem::create_directories(full.parent_path());
+        engine::WritePng(full.string(), w, h, px.data());
+        engine::AssetDatabase::ClearCache();
+        return "Assets/" + rel;
     }
     // Writes a file outside the content folder (to check that addresses cannot reach it).
     void WriteOutside(const std::string& rel, const std::string& data) { WriteAt(rel, data, rel); }

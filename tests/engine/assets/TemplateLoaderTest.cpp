@@ -12,6 +12,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Sprite.h"
 
 using namespace engine;
 using vt_test::ProbeMode;
@@ -29,6 +30,7 @@ protected:
         rectStandIn = vt_test::UseRectStandIn();
         content = std::make_unique<vt_test::TempContent>();
         content->Write("Audio/a.wav", "RIFF");
+        content->WritePng("UI/coin.png", 4, 4);
     }
     void TearDown() override {
         content.reset();
@@ -55,7 +57,7 @@ const char* kMain = R"({"version": 1, "objects": [{
      "flag": true, "count": 7, "speed": 1.5, "big": 1e10, "label": "main",
      "v2": [1, 2], "v3": [1, 2, 3], "v4": [1, 2, 3, 4], "color": "#ff800080", "rect": [1, 2, 30, 40],
      "names": ["a", "b"], "floats": [0.5, 1], "ints": [3, 4], "points": [[0, 1], [2, 3]], "mode": "Fast",
-     "clip": "Assets/Audio/a.wav",
+     "clip": "Assets/Audio/a.wav", "sprite": "Assets/UI/coin.png",
      "target": "Panel/Deep", "peer": "Row1/Label", "peers": ["Row1", "Row2/Label"], "objects": [".", "Panel"]}}],
   "children": [
     {"name": "Panel", "active": false,
@@ -108,6 +110,8 @@ TEST_F(TemplateLoaderTest, RoundTripsObjectsTransformsFieldsReferencesAndNestedT
     EXPECT_EQ(p->points, (std::vector<Vec2>{{0, 1}, {2, 3}}));
     EXPECT_EQ(p->mode, ProbeMode::Fast);
     EXPECT_EQ(p->clip, "Assets/Audio/a.wav");
+    ASSERT_NE(p->sprite, nullptr);
+    EXPECT_EQ(p->sprite->name, "coin");
 
     // References by path, resolved inside this instance.
     GameObject* panel = main->transform()->Find("Panel")->gameObject();
@@ -251,6 +255,11 @@ TEST_F(TemplateLoaderTest, ATemplateWithErrorsGivesNullLogsTheCauseAndLeavesNoth
            one(R"({"name": "C", "components": [{"type": "TplProbe", "fields": {"clip": "Assets/Audio/none.wav"}}]})")}},
          "E/a.prefab",
          "TplProbe.clip: missing asset \"Assets/Audio/none.wav\""},
+        {"missing sprite",
+         {{"E/a.prefab",
+           one(R"({"name": "C", "components": [{"type": "TplProbe", "fields": {"sprite": "Assets/UI/none.png"}}]})")}},
+         "E/a.prefab",
+         "TplProbe.sprite: missing asset \"Assets/UI/none.png\""},
         {"asset path escaping root",
          {{"E/a.prefab",
            one(R"({"name": "C", "components": [{"type": "TplProbe", "fields": {"clip": "Assets/../secret.wav"}}]})")}},

@@ -1,12 +1,14 @@
 // Test components for template tests: one field of every kind the reader offers, references, and a
 // record of what Awake saw (to prove the tree is complete before anything wakes).
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
 
 namespace vt_test {
 
@@ -31,6 +33,7 @@ public:
     std::vector<engine::Vec2> points;
     ProbeMode mode = ProbeMode::Slow;
     std::string clip;
+    std::shared_ptr<engine::Sprite> sprite;
     engine::Ref<engine::GameObject> target;
     engine::Ref<TplProbe> peer;
     std::vector<engine::Ref<TplProbe>> peers;
