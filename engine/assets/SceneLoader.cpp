@@ -23,6 +23,11 @@ Scene* SceneLoader::LoadScene(const std::string& address, LoadSceneMode mode) {
     return LoadScene(*doc, SceneNameOf(address), mode);
 }
 
+Task<Scene*> SceneLoader::LoadSceneAsync(std::string address, LoadSceneMode mode) {
+    co_await NextFrame();
+    co_return LoadScene(address, mode);
+}
+
 Scene* SceneLoader::LoadScene(const Template& doc, const std::string& sceneName, LoadSceneMode mode) {
     TemplateContext ctx(doc.address());
     Scene* previous = SceneManager::GetActiveScene();

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/async/Task.h"
+
 namespace engine {
 
 class Scene;
@@ -19,6 +21,9 @@ public:
 
     static Scene* LoadScene(const std::string& address, LoadSceneMode mode = LoadSceneMode::Single);
     static Scene* LoadScene(const Template& doc, const std::string& sceneName, LoadSceneMode mode);
+    // The same, completing on the next frame as a scene load does on the main loop; yields null on
+    // failure (never throws).
+    static Task<Scene*> LoadSceneAsync(std::string address, LoadSceneMode mode = LoadSceneMode::Single);
     // The scene name an address gives: its last segment without the extension.
     static std::string SceneNameOf(const std::string& address);
 };

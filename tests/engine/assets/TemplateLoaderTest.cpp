@@ -342,6 +342,22 @@ TEST_F(TemplateLoaderTest, LoadsASceneAdditivelyOrAlone) {
     EXPECT_EQ(SceneManager::GetActiveScene(), alone);
 }
 
+TEST_F(TemplateLoaderTest, LoadsASceneAsTheNextFrameCompletes) {
+    std::string addr = content->Write("Levels/l02_async.scene", R"({"objects": [{"name": "Map"}]})");
+    auto task = SceneLoader::LoadSceneAsync(addr, LoadSceneMode::Additive);
+    EXPECT_FALSE(task.IsCompleted());
+    EXPECT_EQ(SceneManager::GetSceneByName("l02_async"), nullptr);
+    Engine::Instance().Run(2);
+    ASSERT_TRUE(task.IsCompleted());
+    Scene* s = task.GetResult();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s, SceneManager::GetSceneByName("l02_async"));
+    auto failed = SceneLoader::LoadSceneAsync("Assets/Levels/none.scene", LoadSceneMode::Additive);
+    Engine::Instance().Run(2);
+    ASSERT_TRUE(failed.IsCompleted());
+    EXPECT_EQ(failed.GetResult(), nullptr);
+}
+
 TEST_F(TemplateLoaderTest, ASceneWithErrorsLoadsNothing) {
     std::string addr = content->Write("Levels/bad.scene", R"({"objects": [
       {"name": "Map", "components": [{"type": "TplProbe", "fields": {"target": "Items/Nope"}}]}]})");
