@@ -1,0 +1,34 @@
+#include "game/data/MainDBItemConfig.h"
+
+#include "delivery/DownloadUtil.h"
+#include "delivery/PathUtil.h"
+#include "game/data/GameConst.h"
+#include "game/data/JsonFields.h"
+#include "game/data/PlatformUtil.h"
+
+void MainDBItemConfig::FromJson(const nlohmann::json& j) {
+    DBItemConfig::FromJson(j);
+    int playType = 0;
+    JsonFields::Read(j, "level_play_type", playType);
+    level_play_type = static_cast<LevelPlayType>(playType);
+    JsonFields::Read(j, "level_type_param", level_type_param);
+    JsonFields::Read(j, "desc_il_key", desc_il_key);
+    JsonFields::Read(j, "is_reward", is_reward);
+    JsonFields::Read(j, "time", time);
+    JsonFields::Read(j, "life", life);
+}
+
+std::string MainDBItemConfig::GetPackageAssetPath() const {
+    return PlatformUtil::GetPlatformName() + "/" + id + ".bundle";
+}
+
+std::string MainDBItemConfig::GetDownloadAssetPath() const {
+    return PathUtil::GetDownloadPath(TaskModule::MainLevelBundle, id, Suffix::Bundle);
+}
+
+std::shared_ptr<DownloadTask> MainDBItemConfig::GetDownloadTask() const {
+    if (auto queued = DownloadUtil::GetTask(id)) return queued;
+    const std::string url = GameConst::Value_CDN() + "/level-assets/" + PlatformUtil::GetPlatformName() +
+                            "/" + id + ".bundle" + GetGenerationSuffix();
+    return std::make_shared<DownloadTask>(url, TaskModule::MainLevelBundle, id, Suffix::Bundle);
+}
