@@ -6,8 +6,10 @@
 #include "engine/core/AppConfig.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/LaunchOptions.h"
 #include "engine/core/Scene.h"
+#include "framework/core/App.h"
 
 int main(int argc, char** argv) {
     using namespace engine;
@@ -35,6 +37,12 @@ int main(int argc, char** argv) {
     Engine& engine = Engine::Instance();
     engine.Init(eo);
     SceneManager::CreateScene("Launch");
+    // The start-up scene holds the framework host. It wakes once its fields are set, as a scene
+    // object would; higher layers have installed their kits into its registry by then.
+    GameObject* host = GameObject::Create("App");
+    host->SetActive(false);
+    host->AddComponent<App>()->startUpAppName = "VantorelleGame";
+    host->SetActive(true);
     engine.Run(opts.frames);
     engine.Shutdown();
     return engine.ExitCode();

@@ -1,0 +1,45 @@
+#include "framework/core/FPS.h"
+
+#include <cstdio>
+
+#include "engine/core/Time.h"
+
+bool FPS::Enable() {
+    FPS* f = _instance.Get();
+    return f && f->enabled();
+}
+
+void FPS::SetEnable(bool on) {
+    if (FPS* f = _instance.Get()) f->SetEnabled(on);
+}
+
+void FPS::Awake() {
+    _instance = this;
+}
+
+void FPS::Start() {
+    lastInterval = static_cast<float>(engine::Time::realtimeSinceStartup);
+    frames = 0;
+}
+
+void FPS::Update() {
+    ++frames;
+    float now = static_cast<float>(engine::Time::realtimeSinceStartup);
+    if (now > lastInterval + updateInterval) {
+        fps = static_cast<float>(frames) / (now - lastInterval);
+        frames = 0;
+        lastInterval = now;
+    }
+}
+
+std::string FPS::Label() const {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "FPS:%.1f", static_cast<double>(fps));
+    return buf;
+}
+
+engine::Color FPS::TextColor() const {
+    if (fps > 50) return ColorGreen;
+    if (fps > 25) return ColorYellow;
+    return ColorRed;
+}
