@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "engine/bundle/AssetBundle.h"
+#include "engine/packages/IDecryptionServices.h"
 
-class DecryptoHTXOR {
+class DecryptoHTXOR : public engine::IDecryptionServices {
 public:
     static uint8_t HKEY();
     static uint8_t TKEY();
