@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/LaunchOptions.h"
 #include "engine/core/Scene.h"
+#include "engine/harness/Harness.h"
 #include "framework/core/App.h"
 
 int main(int argc, char** argv) {
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     }
     Engine& engine = Engine::Instance();
     engine.Init(eo);
+    if (!Harness::Start(opts)) return 2;
     SceneManager::CreateScene("Launch");
     // The start-up scene holds the framework host. It wakes once its fields are set, as a scene
     // object would; higher layers have installed their kits into its registry by then.
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
     host->AddComponent<App>()->startUpAppName = "VantorelleGame";
     host->SetActive(true);
     engine.Run(opts.frames);
+    int harnessCode = Harness::Finish();
     engine.Shutdown();
-    return engine.ExitCode();
+    return harnessCode != 0 ? harnessCode : engine.ExitCode();
 }
