@@ -99,6 +99,29 @@ def check_svg(rep, level_dir, rel, want_size=None, what="file"):
     return w, h
 
 
+def check_library_copy(rep, level_dir, tid, item_rel, icon_rel, isize, ppu):
+    """A drawing that comes from the object library must match it, or the list icon and the
+    object on the map would drift apart after a library edit (sync_objects.py rewrites both)."""
+    lib = os.path.join(ls.OBJECT_LIBRARY, tid + ".svg")
+    if not os.path.isfile(lib) or not isize:
+        return
+    with open(lib, encoding="utf-8") as f:
+        text = f.read()
+    for rel, w, h in ((item_rel, round(isize[0] * ppu), round(isize[1] * ppu)), (icon_rel, ICON_SIZE, ICON_SIZE)):
+        path = os.path.join(level_dir, rel) if isinstance(rel, str) else None
+        if not path or not os.path.isfile(path):
+            continue
+        try:
+            want = ls.with_size(text, w, h)
+        except ValueError:
+            rep.error("library drawing Art/objects/%s.svg has no width/height on its root" % tid)
+            return
+        with open(path, encoding="utf-8") as f:
+            if f.read() != want:
+                rep.error("%s differs from Art/objects/%s.svg at %dx%d; run tools/levelcheck/sync_objects.py"
+                          % (rel, tid, w, h))
+
+
 def min_radius(camera_size):
     """Smallest hit radius in world units: at orthographic size S one unit is 960/S design pixels."""
     return (MIN_HIT_PX / 2.0) * camera_size / (DESIGN_HEIGHT / 2.0)
@@ -360,6 +383,7 @@ def check_level(level_dir):
             rep.error("%s: icon must be 'icons/%s.svg' (the list finds the icon by the treasure id)" % (where, tid))
         else:
             check_svg(rep, level_dir, icon, (ICON_SIZE, ICON_SIZE), "icon")
+        check_library_copy(rep, level_dir, tid, f, icon, isize, ppu)
         insts = item.get("instances")
         if not isinstance(insts, list) or not insts:
             rep.error("%s: needs at least one instance" % where)
