@@ -291,6 +291,31 @@ bool FieldReader::ReadSprite(const char* key, std::shared_ptr<Sprite>& out) {
     return true;
 }
 
+bool FieldReader::ReadSpriteList(const char* key, std::vector<std::shared_ptr<Sprite>>& out) {
+    std::vector<std::string> addresses;
+    if (!Read(key, addresses)) return false;
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    for (const auto& address : addresses) {
+        std::string rel, err;
+        if (!AssetAddress::ToRelativePath(address, rel, err)) {
+            FieldError(key, "bad asset address \"" + address + "\": " + err);
+            return false;
+        }
+        if (!AssetDatabase::Exists(address)) {
+            FieldError(key, "missing asset \"" + address + "\"");
+            return false;
+        }
+        auto sprite = AssetDatabase::LoadSprite(address);
+        if (!sprite) {
+            FieldError(key, "sprite \"" + address + "\" could not be loaded");
+            return false;
+        }
+        sprites.push_back(std::move(sprite));
+    }
+    out = std::move(sprites);
+    return true;
+}
+
 bool FieldReader::ReadAddress(const char* key, std::string& out) {
     auto j = Get(key);
     if (!j) return false;

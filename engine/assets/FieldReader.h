@@ -53,6 +53,8 @@ public:
 
     // A sprite by asset address ("Assets/VantorelleGame/Bundles/UI/props/props_coin.png"); "" for none.
     bool ReadSprite(const char* key, std::shared_ptr<Sprite>& out);
+    // Sprites by address, in order ("treasureSprites": ["Assets/.../key.png", ...]).
+    bool ReadSpriteList(const char* key, std::vector<std::shared_ptr<Sprite>>& out);
     // Any other asset by address, checked to exist and handed back as its address; "" for none.
     bool ReadAddress(const char* key, std::string& out);
 

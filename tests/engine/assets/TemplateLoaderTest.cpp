@@ -31,6 +31,7 @@ protected:
         content = std::make_unique<vt_test::TempContent>();
         content->Write("Audio/a.wav", "RIFF");
         content->WritePng("UI/coin.png", 4, 4);
+        content->WritePng("UI/key.png", 2, 2);
     }
     void TearDown() override {
         content.reset();
@@ -58,6 +59,7 @@ const char* kMain = R"({"version": 1, "objects": [{
      "v2": [1, 2], "v3": [1, 2, 3], "v4": [1, 2, 3, 4], "color": "#ff800080", "rect": [1, 2, 30, 40],
      "names": ["a", "b"], "floats": [0.5, 1], "ints": [3, 4], "points": [[0, 1], [2, 3]], "mode": "Fast",
      "clip": "Assets/Audio/a.wav", "sprite": "Assets/UI/coin.png",
+     "sprites": ["Assets/UI/coin.png", "Assets/UI/key.png"],
      "target": "Panel/Deep", "peer": "Row1/Label", "peers": ["Row1", "Row2/Label"], "objects": [".", "Panel"]}}],
   "children": [
     {"name": "Panel", "active": false,
@@ -112,6 +114,9 @@ TEST_F(TemplateLoaderTest, RoundTripsObjectsTransformsFieldsReferencesAndNestedT
     EXPECT_EQ(p->clip, "Assets/Audio/a.wav");
     ASSERT_NE(p->sprite, nullptr);
     EXPECT_EQ(p->sprite->name, "coin");
+    ASSERT_EQ(p->sprites.size(), 2u);
+    EXPECT_EQ(p->sprites[0], p->sprite);
+    EXPECT_EQ(p->sprites[1]->name, "key");
 
     // References by path, resolved inside this instance.
     GameObject* panel = main->transform()->Find("Panel")->gameObject();
@@ -260,6 +265,11 @@ TEST_F(TemplateLoaderTest, ATemplateWithErrorsGivesNullLogsTheCauseAndLeavesNoth
            one(R"({"name": "C", "components": [{"type": "TplProbe", "fields": {"sprite": "Assets/UI/none.png"}}]})")}},
          "E/a.prefab",
          "TplProbe.sprite: missing asset \"Assets/UI/none.png\""},
+        {"missing sprite in a list",
+         {{"E/a.prefab",
+           one(R"({"name": "C", "components": [{"type": "TplProbe", "fields": {"sprites": ["Assets/UI/coin.png", "Assets/UI/gone.png"]}}]})")}},
+         "E/a.prefab",
+         "TplProbe.sprites: missing asset \"Assets/UI/gone.png\""},
         {"asset path escaping root",
          {{"E/a.prefab",
            one(R"({"name": "C", "components": [{"type": "TplProbe", "fields": {"clip": "Assets/../secret.wav"}}]})")}},

@@ -20,6 +20,7 @@ VT_REGISTER_COMPONENT(TplProbe, [](engine::FieldReader& r, TplProbe& c) {
     r.ReadEnum("mode", c.mode, {"Slow", "Fast"});
     r.ReadAddress("clip", c.clip);
     r.ReadSprite("sprite", c.sprite);
+    r.ReadSpriteList("sprites", c.sprites);
     r.ReadRef("target", c.target);
     r.ReadRef("peer", c.peer);
     r.ReadRefList("peers", c.peers);

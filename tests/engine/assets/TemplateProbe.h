@@ -34,6 +34,7 @@ public:
     ProbeMode mode = ProbeMode::Slow;
     std::string clip;
     std::shared_ptr<engine::Sprite> sprite;
+    std::vector<std::shared_ptr<engine::Sprite>> sprites;
     engine::Ref<engine::GameObject> target;
     engine::Ref<TplProbe> peer;
     std::vector<engine::Ref<TplProbe>> peers;
