@@ -1,10 +1,21 @@
 #include "engine/ui/AspectRatioFitter.h"
 
+#include "engine/assets/ComponentRegistry.h"
+
 #include <algorithm>
 
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+
+VT_REGISTER_COMPONENT(AspectRatioFitter, [](FieldReader& r, AspectRatioFitter& f) {
+    auto m = f.aspectMode();
+    if (r.ReadEnum("aspectMode", m,
+                   {"None", "WidthControlsHeight", "HeightControlsWidth", "FitInParent", "EnvelopeParent"}))
+        f.SetAspectMode(m);
+    float a = f.aspectRatio();
+    if (r.Read("aspectRatio", a)) f.SetAspectRatio(a);
+})
 
 AspectRatioFitter::AspectRatioFitter(const AspectRatioFitter& o)
     : UIBehaviour(o), ILayoutController(o), _mode(o._mode), _ratio(o._ratio) {}

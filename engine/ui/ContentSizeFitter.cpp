@@ -1,10 +1,20 @@
 #include "engine/ui/ContentSizeFitter.h"
 
+#include "engine/assets/ComponentRegistry.h"
+
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+
+VT_REGISTER_COMPONENT(ContentSizeFitter, [](FieldReader& r, ContentSizeFitter& f) {
+    const std::vector<std::string> modes = {"Unconstrained", "MinSize", "PreferredSize"};
+    auto m = f.horizontalFit();
+    if (r.ReadEnum("horizontalFit", m, modes)) f.SetHorizontalFit(m);
+    m = f.verticalFit();
+    if (r.ReadEnum("verticalFit", m, modes)) f.SetVerticalFit(m);
+})
 
 ContentSizeFitter::ContentSizeFitter(const ContentSizeFitter& o) : UIBehaviour(o), ILayoutController(o) {
     _fit[0] = o._fit[0];

@@ -1,11 +1,66 @@
 #include "engine/ui/LayoutGroup.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace engine {
+
+namespace {
+const std::vector<std::string> kAnchors = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                           "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                           "LowerLeft",  "LowerCenter",  "LowerRight"};
+void ReadGroupBase(FieldReader& r, LayoutGroup& g) {
+    std::vector<int> pad;
+    if (r.Read("padding", pad)) {
+        if (pad.size() == 4)
+            g.SetPadding({pad[0], pad[1], pad[2], pad[3]});
+        else
+            r.Error("padding: expected [left, right, top, bottom]");
+    }
+    TextAnchor a = g.childAlignment();
+    if (r.ReadEnum("childAlignment", a, kAnchors)) g.SetChildAlignment(a);
+}
+void ReadLinearGroup(FieldReader& r, HorizontalOrVerticalLayoutGroup& g) {
+    ReadGroupBase(r, g);
+    float spacing = g.spacing();
+    if (r.Read("spacing", spacing)) g.SetSpacing(spacing);
+    bool b;
+    if (r.Read("childForceExpandWidth", b = g.childForceExpandWidth())) g.SetChildForceExpandWidth(b);
+    if (r.Read("childForceExpandHeight", b = g.childForceExpandHeight())) g.SetChildForceExpandHeight(b);
+    if (r.Read("childControlWidth", b = g.childControlWidth())) g.SetChildControlWidth(b);
+    if (r.Read("childControlHeight", b = g.childControlHeight())) g.SetChildControlHeight(b);
+    if (r.Read("childScaleWidth", b = g.childScaleWidth())) g.SetChildScaleWidth(b);
+    if (r.Read("childScaleHeight", b = g.childScaleHeight())) g.SetChildScaleHeight(b);
+    if (r.Read("reverseArrangement", b = g.reverseArrangement())) g.SetReverseArrangement(b);
+}
+} // namespace
+
+VT_REGISTER_COMPONENT(HorizontalLayoutGroup,
+                      [](FieldReader& r, HorizontalLayoutGroup& g) { ReadLinearGroup(r, g); })
+VT_REGISTER_COMPONENT(VerticalLayoutGroup,
+                      [](FieldReader& r, VerticalLayoutGroup& g) { ReadLinearGroup(r, g); })
+VT_REGISTER_COMPONENT(GridLayoutGroup, [](FieldReader& r, GridLayoutGroup& g) {
+    ReadGroupBase(r, g);
+    Vec2 v = g.cellSize();
+    if (r.Read("cellSize", v)) g.SetCellSize(v);
+    v = g.spacing();
+    if (r.Read("spacing", v)) g.SetSpacing(v);
+    auto corner = g.startCorner();
+    if (r.ReadEnum("startCorner", corner, {"UpperLeft", "UpperRight", "LowerLeft", "LowerRight"}))
+        g.SetStartCorner(corner);
+    auto axis = g.startAxis();
+    if (r.ReadEnum("startAxis", axis, {"Horizontal", "Vertical"})) g.SetStartAxis(axis);
+    auto c = g.constraint();
+    if (r.ReadEnum("constraint", c, {"Flexible", "FixedColumnCount", "FixedRowCount"})) g.SetConstraint(c);
+    int n = g.constraintCount();
+    if (r.Read("constraintCount", n)) g.SetConstraintCount(n);
+})
 
 LayoutGroup::LayoutGroup(const LayoutGroup& o)
     : UIBehaviour(o), ILayoutElement(o), ILayoutController(o), _padding(o._padding),

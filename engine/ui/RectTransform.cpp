@@ -1,9 +1,24 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/assets/ComponentRegistry.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace engine {
+
+VT_REGISTER_COMPONENT(RectTransform, [](FieldReader& r, RectTransform& t) {
+    Vec2 amin = t.anchorMin(), amax = t.anchorMax(), pivot = t.pivot(), pos = t.anchoredPosition(),
+         size = t.sizeDelta();
+    r.Read("anchorMin", amin);
+    r.Read("anchorMax", amax);
+    r.Read("pivot", pivot);
+    r.Read("anchoredPosition", pos);
+    r.Read("sizeDelta", size);
+    t.SetLayout(amin, amax, pivot, pos, size);
+    float z = t.localPosition().z;
+    if (r.Read("z", z)) t.SetAnchoredPosition3D({pos.x, pos.y, z});
+})
 
 namespace {
 Vec2 LerpVec(Vec2 a, Vec2 b, Vec2 t) {

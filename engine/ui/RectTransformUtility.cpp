@@ -1,0 +1,50 @@
+#include "engine/ui/RectTransformUtility.h"
+
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vec2 screenPoint,
+                                                              const Camera* cam, Vec3& worldPoint) {
+    worldPoint = {};
+    if (!rect) return false;
+    if (!cam) {
+        worldPoint = {screenPoint.x, screenPoint.y, rect->position().z};
+        return true;
+    }
+    // The rectangle's plane faces the camera (rotation is about z only): intersect the screen ray with it.
+    Ray ray = cam->ScreenPointToRay({screenPoint.x, screenPoint.y, 0});
+    float planeZ = rect->position().z;
+    if (std::fabs(ray.direction.z) < 1e-6f) return false;
+    float t = (planeZ - ray.origin.z) / ray.direction.z;
+    if (t < 0) return false;
+    worldPoint = ray.GetPoint(t);
+    return true;
+}
+
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vec2 screenPoint,
+                                                              const Camera* cam, Vec2& localPoint) {
+    localPoint = {};
+    Vec3 world;
+    if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, cam, world)) return false;
+    localPoint = rect->InverseTransformPoint(world).xy();
+    return true;
+}
+
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, Vec2 screenPoint,
+                                                        const Camera* cam) {
+    Vec2 local;
+    if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, cam, local)) return false;
+    Rect r = rect->rect();
+    return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
+}
+
+Vec2 RectTransformUtility::WorldToScreenPoint(const Camera* cam, Vec3 worldPoint) {
+    if (!cam) return worldPoint.xy();
+    return cam->WorldToScreenPoint(worldPoint).xy();
+}
+
+} // namespace engine
