@@ -224,8 +224,13 @@ void TemplateLoader::ApplyTransform(const nlohmann::json& node, GameObject* go, 
     }
     FieldReader r(j, ctx, go, "RectTransform");
     rectEntry->create(go, r);
-    // Rotation and scale are the plain transform's; the rect registration reads the layout values.
-    if (transformEntry) transformEntry->apply(go->transform(), r);
+    // Rotation and scale are the plain transform's; the rect registration reads the layout values and
+    // owns the position, so "position" is not read here.
+    Transform* t = go->transform();
+    float rot = t->localRotationZ();
+    if (r.Read("rotation", rot)) t->SetLocalRotationZ(rot);
+    Vec3 scale = t->localScale();
+    if (r.Read("scale", scale)) t->SetLocalScale(scale);
     WarnUnread(r, ctx);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace engine;
 using vt_test::ProbeMode;
@@ -27,7 +28,6 @@ protected:
         EngineOptions o;
         Engine::Instance().Init(o);
         SceneManager::CreateScene("Main");
-        rectStandIn = vt_test::UseRectStandIn();
         content = std::make_unique<vt_test::TempContent>();
         content->Write("Audio/a.wav", "RIFF");
         content->WritePng("UI/coin.png", 4, 4);
@@ -42,7 +42,6 @@ protected:
         return t ? t->gameObject()->GetComponent<TplProbe>() : nullptr;
     }
     std::unique_ptr<vt_test::TempContent> content;
-    bool rectStandIn = false;
 };
 
 const char* kRow = R"({"objects": [{
@@ -142,17 +141,14 @@ TEST_F(TemplateLoaderTest, RoundTripsObjectsTransformsFieldsReferencesAndNestedT
     EXPECT_FALSE(pp->awoke);
 
     // Rect transform.
-    Transform* pt = panel->transform();
-    EXPECT_STREQ(pt->TypeName(), rectStandIn ? "TplRectTransform" : "RectTransform");
-    EXPECT_EQ(pt->localScale(), Vec3(0.5f, 0.5f, 1));
-    if (rectStandIn) {
-        auto* r = static_cast<vt_test::TplRectTransform*>(pt);
-        EXPECT_EQ(r->anchorMin, Vec2(0, 0));
-        EXPECT_EQ(r->anchorMax, Vec2(1, 1));
-        EXPECT_EQ(r->pivot, Vec2(0, 1));
-        EXPECT_EQ(r->anchoredPosition, Vec2(10, -20));
-        EXPECT_EQ(r->sizeDelta, Vec2(-40, -40));
-    }
+    auto* pr = dynamic_cast<RectTransform*>(panel->transform());
+    ASSERT_NE(pr, nullptr);
+    EXPECT_EQ(pr->localScale(), Vec3(0.5f, 0.5f, 1));
+    EXPECT_EQ(pr->anchorMin(), Vec2(0, 0));
+    EXPECT_EQ(pr->anchorMax(), Vec2(1, 1));
+    EXPECT_EQ(pr->pivot(), Vec2(0, 1));
+    EXPECT_EQ(pr->anchoredPosition(), Vec2(10, -20));
+    EXPECT_EQ(pr->sizeDelta(), Vec2(-40, -40));
     EXPECT_EQ(panel->transform()->childCount(), 1);
 
     // Nested instances: renamed, own references, overrides and rect overrides on top of the template.
@@ -165,11 +161,10 @@ TEST_F(TemplateLoaderTest, RoundTripsObjectsTransformsFieldsReferencesAndNestedT
     EXPECT_EQ(ProbeAt(main, "Row1/Label")->label, "first");
     EXPECT_EQ(ProbeAt(main, "Row2/Label")->label, "default");
     EXPECT_FALSE(row2->gameObject()->activeSelf());
-    if (rectStandIn) {
-        auto* r1 = static_cast<vt_test::TplRectTransform*>(row1->transform());
-        EXPECT_EQ(r1->anchoredPosition, Vec2(0, -50));
-        EXPECT_EQ(r1->sizeDelta, Vec2(100, 40)); // from the nested template
-    }
+    auto* r1 = dynamic_cast<RectTransform*>(row1->transform());
+    ASSERT_NE(r1, nullptr);
+    EXPECT_EQ(r1->anchoredPosition(), Vec2(0, -50));
+    EXPECT_EQ(r1->sizeDelta(), Vec2(100, 40)); // from the nested template
 }
 
 TEST_F(TemplateLoaderTest, InstantiatingTwiceGivesIndependentCopies) {

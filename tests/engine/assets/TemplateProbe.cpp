@@ -27,20 +27,4 @@ VT_REGISTER_COMPONENT(TplProbe, [](engine::FieldReader& r, TplProbe& c) {
     r.ReadRefList("objects", c.objects);
 })
 
-bool UseRectStandIn() {
-    // Decided at test time, after every static registration ran, so a real one always wins.
-    static const bool standIn = [] {
-        if (engine::ComponentRegistry::Find("RectTransform")) return false;
-        return engine::ComponentRegistry::Register<TplRectTransform>(
-            "RectTransform", [](engine::FieldReader& r, TplRectTransform& t) {
-                r.Read("anchorMin", t.anchorMin);
-                r.Read("anchorMax", t.anchorMax);
-                r.Read("pivot", t.pivot);
-                r.Read("anchoredPosition", t.anchoredPosition);
-                r.Read("sizeDelta", t.sizeDelta);
-            });
-    }();
-    return standIn;
-}
-
 } // namespace vt_test

@@ -50,25 +50,4 @@ public:
     }
 };
 
-// Stands in for the UI's rect transform where that is not registered.
-class TplRectTransform : public engine::Transform {
-    VT_COMPONENT(TplRectTransform)
-public:
-    engine::Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f}, anchoredPosition,
-        sizeDelta{100, 100};
-    void CopyLayoutFrom(const engine::Transform& o) override {
-        Transform::CopyLayoutFrom(o);
-        if (auto r = dynamic_cast<const TplRectTransform*>(&o)) {
-            anchorMin = r->anchorMin;
-            anchorMax = r->anchorMax;
-            pivot = r->pivot;
-            anchoredPosition = r->anchoredPosition;
-            sizeDelta = r->sizeDelta;
-        }
-    }
-};
-
-// Registers the stand-in under "RectTransform" when nothing else has; true when the stand-in is in use.
-bool UseRectStandIn();
-
 } // namespace vt_test
