@@ -27,3 +27,23 @@ std::string ExtensionUtil::EscapeURL(const std::string& text) {
     }
     return out;
 }
+
+DelayedHandle ExtensionUtil::StartDelayed(engine::Behaviour* behaviour, float seconds,
+                                          std::function<void()> callback) {
+    if (!behaviour || !behaviour->gameObject()) return {};
+    return GetOrAddComponent<DelayedCallRunner>(behaviour)->AfterSeconds(seconds, std::move(callback));
+}
+
+DelayedHandle ExtensionUtil::StartDelayed(engine::Behaviour* behaviour, int frames,
+                                          std::function<void()> callback) {
+    if (!behaviour || !behaviour->gameObject()) return {};
+    if (frames <= 0) {
+        if (callback) callback();
+        return {};
+    }
+    return GetOrAddComponent<DelayedCallRunner>(behaviour)->AfterFrames(frames, std::move(callback));
+}
+
+void ExtensionUtil::StopDelayed(const DelayedHandle& handle) {
+    if (auto* runner = handle.runner.Get()) runner->Stop(handle.id);
+}

@@ -2,10 +2,12 @@
 // differs, get-or-add a component, canvas-group show/hide, URL escaping for mail addresses, vector
 // conversion and the Hindi text correction. Each takes the object it works on first.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "game/data/DelayedCallRunner.h"
 
 class ExtensionUtil {
 public:
@@ -22,6 +24,15 @@ public:
         if (T* t = go->GetComponent<T>()) return t;
         return go->AddComponent<T>();
     }
+
+    // Runs the callback once after `seconds` of game time, on the behaviour's object: deactivating or
+    // destroying that object drops it. A null behaviour gives an empty handle and never calls.
+    static DelayedHandle StartDelayed(engine::Behaviour* behaviour, float seconds,
+                                      std::function<void()> callback);
+    // After `frames` frames; with frames <= 0 the callback runs at once, inside this call.
+    static DelayedHandle StartDelayed(engine::Behaviour* behaviour, int frames,
+                                      std::function<void()> callback);
+    static void StopDelayed(const DelayedHandle& handle);
 
     // Percent-encodes every UTF-8 byte outside the unreserved set (A-Z a-z 0-9 - _ . ~): a space is
     // "%20" and a plus "%2B", and typed text cannot add "&" or "=" fields to an address.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/AppConfig.h"
+#include "engine/core/Engine.h"
 #include "game/data/ExtensionUtil.h"
 #include "game/data/ILData.h"
 #include "game/data/ILUtil.h"
@@ -57,4 +58,65 @@ TEST(ILData, PicksTheCurrentLanguageAndReversesRightToLeft) {
     EXPECT_EQ(d.GetIL(), "Hello");
     ILUtil::ChangeLanguage(ILLanguage::English);
     EXPECT_EQ(d.ToString().substr(0, 20), "en: Hello, fr: , jp:");
+}
+
+namespace {
+struct EngineFixture : ::testing::Test {
+    void SetUp() override {
+        engine::Engine::Instance().Reset();
+        engine::EngineOptions o;
+        o.fixedStep = 0.1;
+        engine::Engine::Instance().Init(o);
+    }
+    void TearDown() override { engine::Engine::Instance().Reset(); }
+    static void Frames(int n) {
+        for (int k = 0; k < n; ++k)
+            engine::Engine::Instance().RunFrame();
+    }
+};
+struct Probe : engine::Behaviour {
+    VT_COMPONENT(Probe)
+};
+} // namespace
+
+TEST_F(EngineFixture, StartDelayedByFramesAndSeconds) {
+    auto* go = engine::GameObject::Create("host");
+    auto* b = go->AddComponent<Probe>();
+    int calls = 0;
+    ExtensionUtil::StartDelayed(b, 0, [&] { ++calls; });
+    EXPECT_EQ(calls, 1) << "0 frames: inside the call";
+    ExtensionUtil::StartDelayed(b, 1, [&] { calls += 10; });
+    EXPECT_EQ(calls, 1);
+    Frames(1);
+    EXPECT_EQ(calls, 11) << "1 frame: on the next frame";
+
+    int fired = 0;
+    ExtensionUtil::StartDelayed(b, 0.5f, [&] { ++fired; });
+    Frames(4);
+    EXPECT_EQ(fired, 0);
+    Frames(2);
+    EXPECT_EQ(fired, 1);
+
+    auto h = ExtensionUtil::StartDelayed(b, 0.2f, [&] { fired += 100; });
+    ExtensionUtil::StopDelayed(h);
+    Frames(5);
+    EXPECT_EQ(fired, 1) << "stopped";
+}
+
+TEST_F(EngineFixture, DelayedCallsEndWithTheirObject) {
+    auto* go = engine::GameObject::Create("host");
+    auto* b = go->AddComponent<Probe>();
+    int fired = 0;
+    ExtensionUtil::StartDelayed(b, 0.2f, [&] { ++fired; });
+    go->SetActive(false);
+    go->SetActive(true);
+    Frames(5);
+    EXPECT_EQ(fired, 0) << "deactivation drops the call";
+
+    auto h = ExtensionUtil::StartDelayed(b, 0.2f, [&] { ++fired; });
+    engine::Object::Destroy(go);
+    Frames(5);
+    EXPECT_EQ(fired, 0);
+    ExtensionUtil::StopDelayed(h); // the runner is gone: nothing happens
+    EXPECT_EQ(ExtensionUtil::StartDelayed(nullptr, 0.1f, [&] { ++fired; }).id, 0u);
 }
