@@ -1,6 +1,9 @@
 #include "game/data/ILUtil.h"
 
 #include "engine/platform/Platform.h"
+#include "framework/core/EventKit.h"
+#include "game/data/GameConst.h"
+#include "game/data/GameStore.h"
 #include "game/data/LocalizationManager.h"
 #include "services/sdk/QZTConfig.h"
 
@@ -95,6 +98,7 @@ void ILUtil::SetUnknownLanguage() {
 void ILUtil::ChangeLanguage(ILLanguage language) {
     CurrentLanguage = language;
     LocalizationManager::SetCurrentLanguageCode(LanguageCode(language));
+    if (auto* bus = GameStore::Events()) bus->DispatchEvent(GameConst::Event_LanguageChange, false);
 }
 
 std::string ILUtil::Translate(const std::string& term) {

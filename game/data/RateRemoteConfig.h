@@ -11,4 +11,8 @@ public:
     std::string remoteKey() const override { return "app_rater"; }
     void InitConfig() override;
     void FromJson(const nlohmann::json& j) override;
+
+    // The rate prompt's gate: not rated five stars, enough levels passed, and the gap since the last
+    // answer over. Each refusal is logged through the SDK logger.
+    static bool IsCanShowRate();
 };

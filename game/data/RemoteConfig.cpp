@@ -2,12 +2,25 @@
 
 #include <exception>
 
+#include "framework/core/EventKit.h"
+#include "game/data/GameConst.h"
+#include "game/data/GameStore.h"
 #include "services/FirebaseUtil.h"
 #include "services/sdk/OlvoSDK.h"
 
+namespace {
+EventDelegate<> FetchCompleteHandler() {
+    return EventDelegate<>(&RemoteConfig::OnFirebaseRemoteConfigFetchComplete);
+}
+} // namespace
+
 void RemoteConfig::EnsureInit() {
-    if (_subscribed) return;
-    _subscribed = true;
+    if (_subscribed || _isFetchComplete) return;
+    // Retried on every request until the host's event bus exists.
+    if (auto* bus = GameStore::Events()) {
+        bus->AddEvent(GameConst::Event_FirebaseRemoteConfigFetchComplete, FetchCompleteHandler());
+        _subscribed = true;
+    }
 }
 
 std::shared_ptr<IRemoteConfig> RemoteConfig::Find(std::type_index type) {
@@ -45,6 +58,11 @@ std::shared_ptr<IRemoteConfig> RemoteConfig::GetRemoteConfig(const ConfigFactory
 void RemoteConfig::OnFirebaseRemoteConfigFetchComplete() {
     if (_isFetchComplete) return; // later fetches are not re-read
     _isFetchComplete = true;
+    if (_subscribed) {
+        if (auto* bus = GameStore::Events())
+            bus->RemoveEvent(GameConst::Event_FirebaseRemoteConfigFetchComplete, FetchCompleteHandler());
+        _subscribed = false;
+    }
     if (_remoteConfigMap.empty()) return;
     auto copy = std::move(_remoteConfigMap);
     _remoteConfigMap.clear();
@@ -61,6 +79,11 @@ void RemoteConfig::OnFirebaseRemoteConfigFetchComplete() {
 }
 
 void RemoteConfig::Reset() {
+    if (_subscribed) {
+        if (auto* bus = GameStore::Events())
+            bus->RemoveEvent(GameConst::Event_FirebaseRemoteConfigFetchComplete, FetchCompleteHandler());
+    }
+    _subscribed = false;
     _remoteConfigMap.clear();
     _isFetchComplete = false;
 }
