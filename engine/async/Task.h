@@ -140,6 +140,15 @@ public:
     Awaiter operator co_await() & noexcept { return Awaiter{this}; }
     Awaiter operator co_await() && noexcept { return Awaiter{this}; }
 
+    // An awaiter that holds the task itself, for awaitables that make their task on the fly
+    // (`co_await tween`).
+    struct OwningAwaiter {
+        Task task;
+        bool await_ready() const noexcept { return task.IsCompleted(); }
+        void await_suspend(std::coroutine_handle<> c) noexcept { task._h.promise().continuation = c; }
+        T await_resume() { return Awaiter{&task}.await_resume(); }
+    };
+
 private:
     friend struct detail::Promise<T>;
     explicit Task(Handle h) : _h(h) {}

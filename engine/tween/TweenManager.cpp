@@ -1,0 +1,196 @@
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/tween/SequenceCore.h"
+
+namespace engine {
+
+struct TweenManager::Busy {
+    TweenManager& m;
+    explicit Busy(TweenManager& manager) : m(manager) { ++m._busy; }
+    ~Busy() {
+        if (--m._busy == 0 && m._needsCompact) m.Compact();
+    }
+};
+
+TweenManager& TweenManager::Instance() {
+    static TweenManager* m = new TweenManager(); // handles may be read during static destruction
+    return *m;
+}
+
+void TweenManager::EnsureInstalled() {
+    Engine& e = Engine::Instance();
+    if (_installed && _generation == e.Generation()) return;
+    for (int& id : _systemIds) {
+        if (id) e.RemoveSystem(id);
+        id = 0;
+    }
+    _installed = true;
+    _generation = e.Generation();
+    _systemIds[0] = e.AddSystem(FramePhase::Tweens, [this] { Tick(); });
+    // Before the task scheduler's shutdown pass, so waiters of killed tweens end with the rest.
+    _systemIds[1] = e.AddShutdownHook([this] { KillAll(false); }, -2000);
+}
+
+detail::TweenCore* TweenManager::Add(std::unique_ptr<detail::TweenCore> core) {
+    EnsureInstalled();
+    uint32_t slot;
+    if (!_freeSlots.empty()) {
+        slot = _freeSlots.back();
+        _freeSlots.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(_slots.size());
+        _slots.emplace_back();
+    }
+    auto* raw = core.get();
+    raw->slot = slot;
+    raw->generation = _slots[slot].generation;
+    _slots[slot].core = std::move(core);
+    _active.push_back(raw);
+    return raw;
+}
+
+detail::TweenCore* TweenManager::Resolve(uint32_t slot, uint32_t generation) const {
+    if (slot == 0 || slot >= _slots.size()) return nullptr;
+    const Slot& s = _slots[slot];
+    if (s.generation != generation || !s.core || s.core->killed) return nullptr;
+    return s.core.get();
+}
+
+void TweenManager::SafeGoto(detail::TweenCore* t, double pos, bool callbacks) {
+    try {
+        t->Goto(pos, callbacks);
+        return;
+    } catch (const std::exception& e) {
+        Debug::LogException(std::string("Tween: ") + e.what());
+    } catch (...) {
+        Debug::LogException("Tween: unknown exception");
+    }
+    Kill(t, false);
+}
+
+void TweenManager::Tick() {
+    if (_ticking) return;
+    Busy busy(*this);
+    _ticking = true;
+    double dt = Time::deltaTime;
+    double udt = Time::unscaledDeltaTime;
+    // Tweens made by callbacks during the pass start next frame; the index loop allows the growth.
+    size_t n = _active.size();
+    for (size_t i = 0; i < n; ++i) {
+        detail::TweenCore* t = _active[i];
+        if (t->killed || t->parent || !t->playing) continue;
+        if (!t->TargetAlive()) {
+            Kill(t, false);
+            continue;
+        }
+        double step = t->unscaled ? udt : dt;
+        if (t->delayElapsed < t->delay) {
+            t->delayElapsed += step;
+            if (t->delayElapsed < t->delay) continue;
+            step = t->delayElapsed - t->delay;
+            t->delayElapsed = t->delay;
+        }
+        SafeGoto(t, t->position + step, true);
+        if (t->complete && !t->killed) Kill(t, false);
+    }
+    _ticking = false;
+}
+
+void TweenManager::Complete(detail::TweenCore* t, bool withCallbacks) {
+    if (!t || t->killed || t->Infinite()) return;
+    if (t->parent) {
+        Debug::LogWarning("Tween.Complete: a tween inside a sequence is played by the sequence; ignored");
+        return;
+    }
+    Busy busy(*this);
+    t->delayElapsed = t->delay;
+    if (!t->complete) SafeGoto(t, t->FullDuration(), withCallbacks);
+    if (!t->killed) Kill(t, false);
+}
+
+void TweenManager::Kill(detail::TweenCore* t, bool complete) {
+    if (!t || t->killed) return;
+    if (t->parent) {
+        Debug::LogWarning("Tween.Kill: a tween inside a sequence lives and dies with the sequence; ignored");
+        return;
+    }
+    Busy busy(*this);
+    if (complete && !t->Infinite() && !t->complete && t->TargetAlive()) {
+        t->delayElapsed = t->delay;
+        SafeGoto(t, t->FullDuration(), false);
+        if (t->killed) return;
+    }
+    t->killed = true;
+    _needsCompact = true;
+    if (t->onKill) Engine::Guard("Tween OnKill", t->onKill);
+    if (t->done) t->done->TrySetResult();
+}
+
+void TweenManager::Free(detail::TweenCore* t) {
+    if (t->IsSequence())
+        for (auto& i : static_cast<detail::SequenceCore*>(t)->items())
+            if (i.tween) Free(i.tween);
+    if (t->done) t->done->TrySetResult(); // a nested tween's waiters end with its sequence
+    Slot& s = _slots[t->slot];
+    ++s.generation;
+    _freeSlots.push_back(t->slot);
+    s.core.reset();
+}
+
+void TweenManager::Compact() {
+    _needsCompact = false;
+    // Nested tweens leave the top-level list when adopted; killed top-level tweens are freed.
+    size_t w = 0;
+    for (size_t r = 0; r < _active.size(); ++r) {
+        detail::TweenCore* t = _active[r];
+        if (t->parent) continue;
+        if (t->killed) {
+            Free(t);
+            continue;
+        }
+        _active[w++] = t;
+    }
+    _active.resize(w);
+}
+
+int TweenManager::KillTarget(const Object* target, bool complete) {
+    if (!target) return 0;
+    Busy busy(*this);
+    int n = 0;
+    // Index loop: completion callbacks may start new tweens on the same target; those stay.
+    size_t count = _active.size();
+    for (size_t i = 0; i < count; ++i) {
+        detail::TweenCore* t = _active[i];
+        if (t->killed || t->parent || !t->Animates(target)) continue;
+        Kill(t, complete);
+        ++n;
+    }
+    return n;
+}
+
+int TweenManager::KillAll(bool complete) {
+    Busy busy(*this);
+    int n = 0;
+    size_t count = _active.size();
+    for (size_t i = 0; i < count; ++i) {
+        detail::TweenCore* t = _active[i];
+        if (t->killed || t->parent) continue;
+        Kill(t, complete);
+        ++n;
+    }
+    return n;
+}
+
+int TweenManager::PlayingCount(const Object* target) const {
+    int n = 0;
+    for (auto* t : _active)
+        if (!t->killed && !t->parent && t->playing && (!target || t->Animates(target))) ++n;
+    return n;
+}
+
+} // namespace engine
