@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+// Writes "<name>.<callback>" for every callback it receives.
+class Probe : public Behaviour {
+    VT_COMPONENT(Probe)
+public:
+    std::string tag = "p";
+    explicit Probe(std::string t = "p", int order = 0) : tag(std::move(t)) { SetExecutionOrder(order); }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* what) { g_calls.push_back(tag + "." + what); }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Instance().Reset();
+        EngineOptions o;
+        o.fixedStep = 1.0 / 60.0;
+        Engine::Instance().Init(o);
+        SceneManager::SetActiveScene(SceneManager::CreateScene("Main"));
+        g_calls.clear();
+    }
+    void TearDown() override {
+        Engine::Instance().Reset();
+        g_calls.clear();
+    }
+    static void Frame() { Engine::Instance().RunFrame(); }
+    static std::vector<std::string> Take() { return std::exchange(g_calls, {}); }
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(LifecycleTest, CallbacksRunInTheirOrderFromCreationToDestroy) {
+    GameObject* go = GameObject::Create("A");
+    go->AddComponent<Probe>("a");
+    EXPECT_EQ(Take(), (Calls{"a.Awake", "a.OnEnable"})) << "inside creation";
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"a.Start", "a.Update", "a.LateUpdate"}));
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"a.Update", "a.LateUpdate"})) << "Start runs once";
+    go->SetActive(false);
+    EXPECT_EQ(Take(), (Calls{"a.OnDisable"}));
+    Frame();
+    EXPECT_TRUE(Take().empty()) << "an inactive object gets no updates";
+    go->SetActive(true);
+    EXPECT_EQ(Take(), (Calls{"a.OnEnable"})) << "Awake only once";
+    Object::DestroyImmediate(go);
+    EXPECT_EQ(Take(), (Calls{"a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, StartWaitsUntilTheBehaviourIsActiveAndEnabled) {
+    GameObject* go = GameObject::Create("Hidden");
+    go->SetActive(false);
+    auto* p = go->AddComponent<Probe>("h");
+    Frame();
+    EXPECT_TRUE(Take().empty()) << "not even Awake while inactive";
+    go->SetActive(true);
+    EXPECT_EQ(Take(), (Calls{"h.Awake", "h.OnEnable"}));
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"h.Start", "h.Update", "h.LateUpdate"}));
+
+    auto* q = GameObject::Create("Off")->AddComponent<Probe>("q");
+    q->SetEnabled(false);
+    Take();
+    Frame();
+    Calls frame = Take();
+    EXPECT_EQ(std::count(frame.begin(), frame.end(), "q.Start"), 0) << "a disabled behaviour does not start";
+    q->SetEnabled(true);
+    EXPECT_EQ(Take(), (Calls{"q.OnEnable"}));
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"q.Start", "h.Update", "q.Update", "h.LateUpdate", "q.LateUpdate"}))
+        << "the frame's pending Starts run before its Updates";
+    (void)p;
+}
+
+TEST_F(LifecycleTest, ABehaviourMadeDuringUpdateStartsNextFrame) {
+    struct Spawner : Behaviour {
+        bool spawned = false;
+        void Update() override {
+            if (spawned) return;
+            spawned = true;
+            GameObject::Create("Late")->AddComponent<Probe>("late");
+        }
+    };
+    GameObject::Create("S")->AddComponent<Spawner>();
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"late.Awake", "late.OnEnable"}));
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"late.Start", "late.Update", "late.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyAtEndOfFrameAgainstDestroyImmediate) {
+    // In Update, "killer" destroys "later" (end of frame) and "now" (at once); "watcher" updates after it.
+    struct Killer : Behaviour {
+        Ref<GameObject> later, now;
+        void Update() override {
+            if (Time::frameCount != 1) return;
+            Object::Destroy(later.Get());
+            Object::DestroyImmediate(now.Get());
+            g_calls.push_back("killed");
+        }
+    };
+    struct Watcher : Behaviour {
+        Ref<GameObject> later;
+        void LateUpdate() override {
+            if (Time::frameCount == 1) g_calls.push_back(later ? "later alive" : "later gone");
+        }
+    };
+    GameObject* later = GameObject::Create("Later");
+    GameObject* now = GameObject::Create("Now");
+    later->AddComponent<Probe>("later");
+    now->AddComponent<Probe>("now");
+    auto* k = GameObject::Create("Killer")->AddComponent<Killer>();
+    k->later = later;
+    k->now = now;
+    GameObject::Create("Watcher")->AddComponent<Watcher>()->later = later;
+    Frame();
+    Take();
+    Frame();
+    Calls frame = Take();
+    auto at = [&](const char* s) { return std::find(frame.begin(), frame.end(), s) - frame.begin(); };
+    EXPECT_EQ(at("now.OnDestroy"), at("killed") - 1) << "DestroyImmediate runs OnDestroy inside the call";
+    EXPECT_LT(at("killed"), at("later alive")) << "a destroyed object lives to the end of the frame";
+    EXPECT_EQ(frame.back(), "later.OnDestroy");
+    EXPECT_FALSE(Ref<GameObject>(k->later));
+
+    // A delayed destroy counts scaled time.
+    GameObject* timed = GameObject::Create("Timed");
+    Ref<GameObject> timedRef(timed);
+    Object::Destroy(timed, 0.5f);
+    Engine::Instance().Run(29);
+    EXPECT_TRUE(timedRef);
+    Engine::Instance().Run(2);
+    EXPECT_FALSE(timedRef);
+}
+
+TEST_F(LifecycleTest, DontDestroyOnLoadKeepsAnObjectAcrossASceneLoad) {
+    GameObject* kept = GameObject::Create("Host");
+    kept->AddComponent<Probe>("kept");
+    GameObject::DontDestroyOnLoad(kept);
+    GameObject::Create("Level")->AddComponent<Probe>("level");
+    Take();
+    Scene* next = SceneManager::CreateScene("Next");
+    SceneManager::UnloadAllExcept(next);
+    EXPECT_EQ(Take(), (Calls{"level.OnDisable", "level.OnDestroy"}));
+    EXPECT_EQ(SceneManager::GetActiveScene(), next);
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"kept.Start", "kept.Update", "kept.LateUpdate"}));
+    EXPECT_EQ(kept->scene(), SceneManager::DontDestroyScene());
+}
+
+TEST_F(LifecycleTest, ExecutionOrderThenCreationOrder) {
+    // Made out of order on purpose.
+    GameObject::Create("Other1")->AddComponent<Probe>("other1");
+    GameObject::Create("Camera")->AddComponent<Probe>("camera", ExecutionOrders::LevelCamera);
+    GameObject::Create("Other2")->AddComponent<Probe>("other2");
+    GameObject::Create("Hub")->AddComponent<Probe>("hub", ExecutionOrders::UpdateHub);
+    GameObject::Create("App")->AddComponent<Probe>("app", ExecutionOrders::App);
+    GameObject::Create("Sdk")->AddComponent<Probe>("sdk", ExecutionOrders::SdkFacade);
+    Frame();
+    Take();
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"app.Update", "sdk.Update", "hub.Update", "camera.Update", "other1.Update",
+                             "other2.Update", "app.LateUpdate", "sdk.LateUpdate", "hub.LateUpdate",
+                             "camera.LateUpdate", "other1.LateUpdate", "other2.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, AnExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
+    class Thrower : public Behaviour {
+        VT_COMPONENT(Thrower)
+    public:
+        void Update() override { throw std::runtime_error("broken update"); }
+    };
+    GameObject::Create("T")->AddComponent<Thrower>();
+    GameObject::Create("After")->AddComponent<Probe>("after");
+    Take();
+    LogCapture log;
+    Frame();
+    Frame();
+    EXPECT_EQ(log.Count("Thrower: broken update"), 2);
+    EXPECT_TRUE(log.Contains(LogLevel::Exception, "broken update"));
+    EXPECT_EQ(Take(),
+              (Calls{"after.Start", "after.Update", "after.LateUpdate", "after.Update", "after.LateUpdate"}));
+    EXPECT_EQ(Time::frameCount, 2);
+}
+
+} // namespace
