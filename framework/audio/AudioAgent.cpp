@@ -1,5 +1,7 @@
 #include "framework/audio/AudioAgent.h"
 
+#include <map>
+
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -23,7 +25,14 @@ void AudioAgent::SetPitch(float pitch) {
 }
 
 std::shared_ptr<engine::AudioClip> AudioAgent::LoadClip(const std::string& path) {
-    return engine::AssetDatabase::LoadAudioClip(path);
+    // A clip once played stays loaded for the life of the process, as the kit never releases what it
+    // loaded: the next play of a sound never decodes it again.
+    static auto* loaded = new std::map<std::string, std::shared_ptr<engine::AudioClip>>();
+    auto it = loaded->find(path);
+    if (it != loaded->end()) return it->second;
+    auto clip = engine::AssetDatabase::LoadAudioClip(path);
+    if (clip) (*loaded)[path] = clip;
+    return clip;
 }
 
 void AudioAgent::PlaySound(const std::string& clipPath, bool isLoop, float volume, bool isMute,

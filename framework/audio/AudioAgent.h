@@ -40,7 +40,7 @@ public:
     engine::AudioSource* GetAudioSource() const;
     void Destroy();
 
-    // The clip by address, synchronously; null when it cannot be loaded.
+    // The clip by address, synchronously, kept loaded once played; null when it cannot be loaded.
     static std::shared_ptr<engine::AudioClip> LoadClip(const std::string& path);
 
     const SoundType soundType;
