@@ -1,6 +1,7 @@
 #include "services/FirebaseUtil.h"
 
 #include "engine/core/Debug.h"
+#include "services/GameAnalytics.h"
 #include "services/sdk/OlvoSDK.h"
 
 void FirebaseUtil::InitGameFirebaseSetting() {

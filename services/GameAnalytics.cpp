@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/data/GameConst.h"
+#include "game/data/LocalData.h"
+#include "game/data/PlayerData.h"
 #include "services/sdk/OlvoSDK.h"
 
 namespace {
@@ -38,4 +41,19 @@ void GameAnalytics::SpendVirtualCurrency(const std::string& virtual_currency_nam
                                          int value, int balance) {
     if (IsDropped(virtual_currency_name, cost_category)) return;
     SendCurrency("spend_virtual_currency", virtual_currency_name, cost_category, level_id, value, balance);
+}
+
+void GameAnalytics::InitGameAnalytics() {
+    auto& p = PlayerData::Instance();
+    const std::string& level = LocalData::Instance().last_play_level_name;
+    SetUserProperty("b_level", std::to_string(p.b_level));
+    SetUserProperty("b_play", std::to_string(p.b_play));
+    if (p.b_play == 0)
+        EarnVirtualCurrency(GameConst::GetCurrencyName(EPropId::Coin), earn_coin_newuser_gift, level,
+                            GameConst::Value_PlayerDefaultCoin, p.coin);
+    SetUserProperty("coin", std::to_string(p.coin));
+    if (p.b_play == 0)
+        EarnVirtualCurrency(GameConst::GetCurrencyName(EPropId::Hint), earn_hint_newuser_gift, level,
+                            GameConst::Value_PlayerDefaultHint, p.hint);
+    SetUserProperty("hint", std::to_string(p.hint));
 }

@@ -31,6 +31,9 @@ public:
     static inline const std::string category_rads_main_hint = "main_hint";
     static inline const std::string category_rads_dally_rewarded = "dally_rewarded";
 
+    // Once the cloud suite is ready: the player's levels, coins and hints as user properties, and the
+    // new-user gifts again for a player who has not won a level yet.
+    static void InitGameAnalytics();
     // User property, also set as a crash-report key.
     static void SetUserProperty(const std::string& key, const std::string& value);
     // Dropped when the currency name or category is empty, or the category is "cheat".

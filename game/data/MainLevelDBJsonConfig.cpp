@@ -17,7 +17,12 @@ MainLevelDBJsonConfig::MainLevelDBJsonConfig() {
     // Reading the configuration may ask this catalogue for a hot update (the first fetch already
     // completed); that request waits in WithInstance until the catalogue is stored and loaded.
     _remoteConfig = RemoteConfig::GetConfig<MainLevelDBRemoteConfig>();
-    StorageHotUpdateConfig = std::make_unique<::StorageHotUpdateConfig>(ConfigId, _remoteConfig);
+    // The stored addresses default to the built-in ones, not to what remote configuration holds now:
+    // a catalogue made after a fetch (or from values cached by a run whose download failed) would
+    // otherwise take the new address for the one already downloaded and never fetch it.
+    auto builtIn = std::make_shared<MainLevelDBRemoteConfig>();
+    builtIn->InitConfig();
+    StorageHotUpdateConfig = std::make_unique<::StorageHotUpdateConfig>(ConfigId, builtIn);
 }
 
 MainLevelDBJsonConfig::~MainLevelDBJsonConfig() {

@@ -1,6 +1,6 @@
 // A JSON table's hot-update settings: the download id and the two stored addresses (debug and
 // release) of the copy downloaded last, keyed "<remoteKey>_debug" / "<remoteKey>_release". The
-// defaults are the addresses the held remote configuration had when the table was created.
+// defaults are the addresses of the configuration given (the built-in ones for the catalogue).
 #pragma once
 #include <memory>
 #include <string>
