@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "engine/core/Time.h"
+#include "engine/input/Screen.h"
+#include "engine/ui/ScreenLabels.h"
 
 bool FPS::Enable() {
     FPS* f = _instance.Get();
@@ -15,6 +17,20 @@ void FPS::SetEnable(bool on) {
 
 void FPS::Awake() {
     _instance = this;
+    // The label system skips the handler while this overlay is disabled or inactive.
+    _guiHandler = engine::ScreenLabels::AddHandler(this, [this] { OnGUI(); });
+}
+
+void FPS::OnDestroy() {
+    if (_guiHandler) engine::ScreenLabels::RemoveHandler(_guiHandler);
+    _guiHandler = 0;
+}
+
+void FPS::OnGUI() {
+    engine::LabelStyle style;
+    style.fontSize = LabelFontSize(engine::Screen::width());
+    style.textColor = TextColor();
+    engine::ScreenLabels::Label(FpsPosition, Label(), style);
 }
 
 void FPS::Start() {

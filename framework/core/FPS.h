@@ -1,7 +1,6 @@
-// Frame-rate overlay: counts frames and every updateInterval seconds of real time works out the rate;
-// the label text and its colour follow from it. No code adds it; it works when placed in a scene.
-// Drawing waits for the engine's immediate-mode screen labels; until then Label() and TextColor() say
-// what would be drawn.
+// Frame-rate overlay: counts frames and every updateInterval seconds of real time works out the rate,
+// and draws it as an immediate-mode screen label ("FPS:60.0") coloured by the rate. No code adds it;
+// it works when placed in a scene.
 #pragma once
 #include <string>
 
@@ -27,6 +26,9 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
+    // The interface pass: draws the label.
+    void OnGUI();
 
     // "FPS:" and the rate with one decimal.
     std::string Label() const;
@@ -37,4 +39,5 @@ public:
 
 private:
     static inline engine::Ref<FPS> _instance;
+    int _guiHandler = 0;
 };

@@ -8,6 +8,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Screen.h"
+#include "engine/ui/ScreenLabels.h"
 #include "framework/core/FPS.h"
 #include "framework/core/MonoSingleton.h"
 #include "framework/core/Singleton.h"
@@ -141,8 +143,21 @@ TEST_F(FpsTest, RateLabelAndColourThresholds) {
     }
     EXPECT_EQ(FPS::LabelFontSize(1080), 57);
     EXPECT_EQ(FPS::ButtonFontSize(1080), 28);
+
+    // Each interface pass draws the label in its rectangle, coloured by the rate.
+    fps->fps = 30.f;
+    engine::ScreenLabels::RunInterfacePass();
+    const auto& drawn = engine::ScreenLabels::LastPass();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].text, "FPS:30.0");
+    EXPECT_EQ(drawn[0].rect, (engine::Rect{0, 0, 500, 300}));
+    EXPECT_EQ(drawn[0].style.textColor, fps->ColorYellow);
+    EXPECT_EQ(drawn[0].style.fontSize, FPS::LabelFontSize(engine::Screen::width()));
+
     FPS::SetEnable(false);
     EXPECT_FALSE(FPS::Enable());
+    engine::ScreenLabels::RunInterfacePass();
+    EXPECT_TRUE(engine::ScreenLabels::LastPass().empty()) << "a disabled overlay draws nothing";
 }
 
 } // namespace
