@@ -20,6 +20,7 @@ class Camera;
 
 class Graphic : public UIBehaviour {
 public:
+    static constexpr const char* StaticTypeName() { return "Graphic"; }
     Graphic() = default;
     Graphic(const Graphic& o);
 
