@@ -1,0 +1,20 @@
+#include "framework/ui/SafeAreaSizer.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Screen.h"
+#include "framework/ui/AdaptComp.h"
+
+using engine::FieldReader;
+
+VT_REGISTER_COMPONENT(SafeAreaSizer, [](FieldReader& r, SafeAreaSizer& s) { r.Read("offset", s.offset); })
+
+void SafeAreaSizer::Awake() {
+    offset = 0;
+    float h = static_cast<float>(engine::Screen::height());
+    engine::Rect safe = engine::Screen::safeArea(); // pixels, origin bottom-left
+    float top = h - safe.height - safe.y - offset;
+    float bottom = safe.y;
+    for (AdaptComp* c : gameObject()->GetComponentsInChildren<AdaptComp>(false))
+        c->Adapt(top, bottom);
+}
