@@ -115,6 +115,20 @@ void App::ClearKitRegistry() {
     StartUpProcedure() = nullptr;
 }
 
+App::SavedKitRegistry App::SaveKitRegistry() {
+    SavedKitRegistry saved;
+    for (auto& s : H().slots)
+        saved.factories.push_back(s.factory);
+    saved.startUp = StartUpProcedure();
+    return saved;
+}
+
+void App::RestoreKitRegistry(SavedKitRegistry saved) {
+    for (size_t i = 0; i < H().slots.size() && i < saved.factories.size(); ++i)
+        H().slots[i].factory = std::move(saved.factories[i]);
+    StartUpProcedure() = std::move(saved.startUp);
+}
+
 std::function<void(Fsm<App>&)>& App::StartUpProcedure() {
     static std::function<void(Fsm<App>&)> f;
     return f;

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "framework/core/EventKit.h"
@@ -82,6 +83,13 @@ public:
     static bool HasKitFactory(AppKitSlot slot);
     // Forgets every installed factory and the start-up procedure (tests).
     static void ClearKitRegistry();
+    // Tests that install stand-ins keep the real registrations aside and put them back afterwards.
+    struct SavedKitRegistry {
+        std::vector<AppKitFactory> factories;
+        std::function<void(Fsm<App>&)> startUp;
+    };
+    static SavedKitRegistry SaveKitRegistry();
+    static void RestoreKitRegistry(SavedKitRegistry saved);
 
     template <class TProcedure> static void SetStartUpProcedure() {
         Fsm<App>::RegisterType<TProcedure>();

@@ -83,13 +83,15 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         gLog = &log;
+        saved = App::SaveKitRegistry();
         App::ClearKitRegistry();
     }
     void TearDown() override {
         EngineFixture::TearDown(); // destroys the host
-        App::ClearKitRegistry();
+        App::RestoreKitRegistry(std::move(saved));
         gLog = nullptr;
     }
+    App::SavedKitRegistry saved;
     App* MakeHost() {
         auto* go = engine::GameObject::Create("App");
         go->SetActive(false);
@@ -219,6 +221,17 @@ TEST_F(AppTest, ABridgeFailureIsSilentAndStartUpGoesOn) {
     EXPECT_FALSE(capture.Contains("sdkInt"));
     EXPECT_FALSE(capture.Contains("hasPermission"));
     EXPECT_NE(App::GetProcedure<StandInLauncher>(), nullptr);
+}
+
+TEST_F(AppTest, SavedRegistrationsComeBack) {
+    App::SavedKitRegistry none = App::SaveKitRegistry();
+    App::RestoreKitRegistry(saved); // the real registrations of the linked layers
+    bool hadAudio = App::HasKitFactory(AppKitSlot::Audio);
+    App::RestoreKitRegistry(std::move(none));
+    EXPECT_FALSE(App::HasKitFactory(AppKitSlot::Audio));
+    App::RestoreKitRegistry(saved);
+    EXPECT_EQ(App::HasKitFactory(AppKitSlot::Audio), hadAudio);
+    App::ClearKitRegistry();
 }
 
 TEST_F(AppTest, ProcedureDataStore) {

@@ -101,7 +101,9 @@ TEST_F(FsmTest, ChangeByTypeIdentifierNeedsAKnownType) {
     struct Late : FsmState<Owner> {
         void OnEnter(const FsmArgs&) override { CurrFsm->Owner()->log.push_back("enter Late"); }
     };
-    fsm.ChangeState(std::type_index(typeid(Late)));
+    struct NeverKnown : FsmState<Owner> {};
+    fsm.ChangeState(std::type_index(typeid(NeverKnown)));
+    EXPECT_EQ(fsm.GetCurrentState(), nullptr);
     EXPECT_TRUE(owner.log.empty());
     Fsm<Owner>::RegisterType<Late>();
     fsm.ChangeState(std::type_index(typeid(Late)));

@@ -47,6 +47,7 @@ TEST(SingletonTest, OneInstanceEvenWhenThreadsRaceForTheFirstRead) {
 }
 
 TEST(SingletonTest, AFailingConstructorLeavesNoInstanceAndTheNextReadTriesAgain) {
+    Fragile::DestroyInstance();
     gFailuresLeft = 1;
     EXPECT_THROW(Fragile::Instance(), std::runtime_error);
     EXPECT_FALSE(Fragile::HasInstance());
