@@ -2,11 +2,14 @@
 
 #include <array>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "framework/core/DefaultLogger.h"
 #include "framework/core/LogKit.h"
 #include "framework/core/PermisionKit.h"
+
+VT_REGISTER_COMPONENT(App, [](engine::FieldReader& r, App& a) { r.Read("startUpAppName", a.startUpAppName); })
 
 namespace {
 

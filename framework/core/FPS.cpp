@@ -2,9 +2,18 @@
 
 #include <cstdio>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/ScreenLabels.h"
+
+VT_REGISTER_COMPONENT(FPS, [](engine::FieldReader& r, FPS& f) {
+    r.Read("updateInterval", f.updateInterval);
+    r.Read("ColorGreen", f.ColorGreen);
+    r.Read("ColorYellow", f.ColorYellow);
+    r.Read("ColorRed", f.ColorRed);
+    r.Read("FpsPosition", f.FpsPosition);
+})
 
 bool FPS::Enable() {
     FPS* f = _instance.Get();

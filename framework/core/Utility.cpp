@@ -12,9 +12,12 @@
 #include "engine/async/MainThread.h"
 #include "engine/async/TaskCompletionSource.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/Button.h"
 #include "framework/core/LogKit.h"
+#include "framework/core/UIButtonClickHandler.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono;
@@ -131,6 +134,33 @@ engine::Task<void> Utility::Files::WriteBytesByFileAsync(std::string filePath, s
         });
     }).detach();
     co_await done.GetTask();
+}
+
+void Utility::UIButton::ChangeClickHandler(engine::GameObject* obj, bool hasScaleEffect) {
+    if (!obj) return;
+    auto* handler = obj->GetComponent<UIButtonClickHandler>();
+    if (hasScaleEffect) {
+        if (!handler) obj->AddComponent<UIButtonClickHandler>();
+    } else if (handler) {
+        engine::Object::Destroy(handler);
+    }
+}
+
+void Utility::UIButton::AddButtonListener(engine::Button* btn, std::function<void()> action,
+                                          bool hasScaleEffect) {
+    if (!btn) return;
+    ChangeClickHandler(btn->gameObject(), hasScaleEffect);
+    btn->onClick.RemoveAllListeners();
+    btn->onClick.AddListener(engine::Delegate<void()>([action = std::move(action)] {
+        if (BtnClickPreCallback) BtnClickPreCallback();
+        if (action) action();
+    }));
+}
+
+void Utility::UIButton::AddButtonListener(engine::GameObject* go, std::function<void()> action,
+                                          bool hasScaleEffect) {
+    if (!go) return;
+    AddButtonListener(go->GetComponent<engine::Button>(), std::move(action), hasScaleEffect);
 }
 
 std::vector<uint8_t> Utility::Encrypt::ConcatenateBytes(const std::vector<uint8_t>& array1,

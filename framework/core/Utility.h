@@ -1,9 +1,11 @@
 // The framework's static toolbox: Json (the one JSON entry point), Time (local time, Unix stamps, a
-// duration text), Files (whole-file reads and writes, copying a packaged file) and Encrypt (two byte
-// operations). The button helpers of the toolbox live with the UI widgets.
+// duration text), Files (whole-file reads and writes, copying a packaged file), UIButton (click
+// listeners with a shared pre-click hook and an optional press-scale effect) and Encrypt (two byte
+// operations).
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +13,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/async/Task.h"
+
+namespace engine {
+class GameObject;
+class Button;
+} // namespace engine
 
 class Utility {
 public:
@@ -65,6 +72,20 @@ public:
         // Written on a worker; the folder must exist. A failure ends the task with an exception
         // (std::runtime_error) that reaches whoever awaits it.
         static engine::Task<void> WriteBytesByFileAsync(std::string filePath, std::vector<uint8_t> data);
+    };
+
+    class UIButton {
+    public:
+        // Run before every click action that AddButtonListener installs (none by default).
+        static inline std::function<void()> BtnClickPreCallback;
+        static inline std::function<void()> BtnTriggerPreCallback;
+
+        // true adds the press-scale effect when missing; false removes it.
+        static void ChangeClickHandler(engine::GameObject* obj, bool hasScaleEffect);
+        // Replaces every click listener of the button with one that runs the pre-click hook, then action.
+        static void AddButtonListener(engine::Button* btn, std::function<void()> action, bool hasScaleEffect);
+        static void AddButtonListener(engine::GameObject* go, std::function<void()> action,
+                                      bool hasScaleEffect);
     };
 
     class Encrypt {
