@@ -1,6 +1,9 @@
 #include "game/data/GameConst.h"
 
 #include "engine/core/AppConfig.h"
+#include "engine/core/GameObject.h" // AudioKit.h needs it complete
+#include "framework/audio/AudioKit.h"
+#include "framework/core/App.h"
 #include "game/data/GameValueConfig.h"
 #include "game/data/RemoteConfig.h"
 
@@ -9,6 +12,10 @@ std::string GameConst::Value_CDN() {
     while (!origin.empty() && origin.back() == '/')
         origin.pop_back();
     return origin;
+}
+
+void GameConst::PlayBgm() {
+    if (auto* audio = App::Audio()) audio->PlaySound(Bgm, SoundType::BGM, true, nullptr);
 }
 
 int GameConst::GetHintCostCoinNum() {

@@ -181,6 +181,8 @@ public:
     VT_GAME_EVENT(Event_LevelTimeOutFailView_RetryBtnClick);
     VT_GAME_EVENT(Event_LevelTimeOutFailView_ADContinueBtnClick);
 
+    // Plays the background music looped on the BGM channel (once, at start-up).
+    static void PlayBgm();
     // Coins for one hint, from the "game_value_config" remote configuration.
     static int GetHintCostCoinNum();
     // "hint", "coin" or "" : the virtual-currency name of analytics earn and spend events.

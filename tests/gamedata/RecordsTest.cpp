@@ -4,6 +4,8 @@
 #include <variant>
 
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "framework/audio/AudioKit.h"
 #include "framework/core/EventKit.h"
 #include "game/data/GameConst.h"
 #include "game/data/PlayerLifeCountDownMgr.h"
@@ -225,8 +227,17 @@ TEST_F(GameFixture, ChestStepsLoopAtTheLastOne) {
 TEST_F(GameFixture, SettingsStoreOnlyOnChange) {
     LoadRecords();
     auto& s = SettingData::Instance();
+    ASSERT_NE(App::Audio(), nullptr);
     s.SetSoundEnable(false);
     s.SetSoundEnable(false);
+    EXPECT_TRUE(App::Audio()->VoiceMute());
+    EXPECT_TRUE(App::Audio()->UIMute());
+    EXPECT_FALSE(App::Audio()->BGMMute());
+    s.SetMusicEnable(false);
+    EXPECT_TRUE(App::Audio()->BGMMute());
+    EXPECT_TRUE(App::Audio()->SceneMute());
+    s.SetMusicEnable(true);
+    EXPECT_FALSE(App::Audio()->BGMMute());
     s.SetVibrationEnable(false);
     Restart();
     SettingData::Instance().InitData();

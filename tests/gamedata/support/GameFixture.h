@@ -57,7 +57,6 @@ protected:
         engine::PrefsStore::Close();
         engine::Platform::ResetCache();
         engine::SceneManager::CreateScene("Test");
-        App::ClearKitRegistry();
         auto* go = engine::GameObject::Create("App");
         host = go->AddComponent<App>();
         ResetGameState();
@@ -68,7 +67,6 @@ protected:
         engine::Engine::Instance().Reset();
         engine::PrefsStore::Close();
         engine::Platform::ResetCache();
-        App::ClearKitRegistry();
         LogKit::SetLogger(nullptr);
     }
     static void ResetGameState() {
