@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextGenerator.h"
+#include "engine/ui/UISystem.h"
+#include "game/data/CoroutineUtil.h"
+#include "game/data/ILUtil.h"
+#include "game/data/LocalizationManager.h"
+#include "game/data/TipUtil.h"
+#include "game/data/TipView.h"
+#include "support/GameFixture.h"
+
+namespace {
+class TipTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        // 1/10 s frames: 15 frames make the toast's 1.5 s.
+        engine::Engine::Instance().Reset();
+        engine::EngineOptions eo;
+        eo.dataDir = dataDir;
+        eo.fixedStep = 0.1;
+        engine::Engine::Instance().Init(eo);
+        engine::SceneManager::CreateScene("Test");
+        CoroutineUtil::Instance();
+    }
+    void TearDown() override {
+        ILUtil::ChangeLanguage(ILLanguage::English);
+        GameFixture::TearDown();
+    }
+};
+} // namespace
+
+TEST_F(TipTest, ToastShowsForOnePointFiveSeconds) {
+    TipUtil::ShowTip("first");
+    TipView* view = TipUtil::View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsActive());
+    EXPECT_TRUE(view->gameObject()->activeSelf());
+    Frames(14);
+    EXPECT_TRUE(view->IsActive());
+    Frames(2);
+    EXPECT_FALSE(view->IsActive());
+    EXPECT_FALSE(view->gameObject()->activeSelf());
+    TipUtil::ShowTip("again");
+    EXPECT_EQ(TipUtil::View(), view) << "the hidden view is reused";
+}
+
+TEST_F(TipTest, SecondToastWithinTheWindowKeepsItsFullTime) {
+    TipUtil::ShowTip("first");
+    Frames(10); // 1 s later
+    TipUtil::ShowTip("second");
+    TipView* view = TipUtil::View();
+    EXPECT_EQ(view->CurrentText(), "second");
+    Frames(10); // 2 s after the first: its close would have hidden the second text already
+    EXPECT_TRUE(view->IsActive());
+    Frames(6); // 1.6 s after the second
+    EXPECT_FALSE(view->IsActive());
+}
+
+// Renders the toast in Arabic and in Hindi on a headless screen and keeps the pictures.
+TEST_F(TipTest, ArabicAndHindiToastsAreShaped) {
+    engine::AppConfig::Set("window.width", 540);
+    engine::AppConfig::Set("window.height", 960);
+    engine::Graphics::Options o;
+    o.headless = true;
+    o.width = 540;
+    o.height = 960;
+    ASSERT_TRUE(engine::Graphics::Init(o));
+    struct Case {
+        ILLanguage language;
+        const char* file;
+    } cases[] = {{ILLanguage::Arabic, "toast_ar.png"}, {ILLanguage::Hindi, "toast_hi.png"}};
+    for (auto& c : cases) {
+        ILUtil::ChangeLanguage(c.language);
+        const std::string text = ILUtil::Translate("tip/download_fail");
+        TipUtil::ShowTip(text);
+        engine::Text* label = TipUtil::View()->txt_tip.Get();
+        ASSERT_NE(label, nullptr);
+        const auto& layout = label->layout();
+        // Shaped: Arabic letters take their joining forms and Devanagari forms conjuncts and reorders
+        // vowel signs, so the glyphs differ from the letters set apart, in either order.
+        std::vector<uint32_t> apart;
+        for (uint32_t cp : engine::TextGenerator::DecodeUtf8(text)) {
+            if (cp == ' ') continue;
+            std::string one;
+            if (cp < 0x800) {
+                one = {char(0xC0 | (cp >> 6)), char(0x80 | (cp & 0x3F))};
+            } else {
+                one = {char(0xE0 | (cp >> 12)), char(0x80 | ((cp >> 6) & 0x3F)), char(0x80 | (cp & 0x3F))};
+            }
+            if (cp < 0x80) one = std::string(1, char(cp));
+            engine::TextGenerationSettings alone;
+            alone.fontSize = 40;
+            auto g = engine::TextGenerator::Generate(one, alone).glyphs;
+            apart.insert(apart.end(), g.begin(), g.end());
+        }
+        std::vector<uint32_t> reversed(apart.rbegin(), apart.rend());
+        EXPECT_FALSE(layout.glyphs.empty());
+        EXPECT_NE(layout.glyphs, apart) << c.file;
+        EXPECT_NE(layout.glyphs, reversed) << c.file;
+        EXPECT_TRUE(layout.fits) << c.file;
+        engine::UISystem::PreRender();
+        engine::RenderSystem::RenderFrame();
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(engine::Graphics::ReadPixels(px, w, h));
+        int cream = 0;
+        for (size_t i = 0; i + 3 < px.size(); i += 4)
+            if (px[i] > 230 && px[i + 1] > 220 && px[i + 2] > 200) ++cream;
+        EXPECT_GT(cream, 200) << "the text is drawn: " << c.file;
+        engine::Graphics::SaveScreenshot(std::string(VT_BINARY_DIR) + "/" + c.file);
+    }
+    engine::Graphics::Shutdown();
+}
