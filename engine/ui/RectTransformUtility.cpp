@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -45,6 +47,18 @@ bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rec
 Vec2 RectTransformUtility::WorldToScreenPoint(const Camera* cam, Vec3 worldPoint) {
     if (!cam) return worldPoint.xy();
     return cam->WorldToScreenPoint(worldPoint).xy();
+}
+
+Vec2 RectTransformUtility::ScreenCenterOf(const RectTransform* rect) {
+    if (!rect) return {};
+    const Camera* cam = nullptr;
+    for (const Transform* t = rect; t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) {
+            cam = c->EventCamera();
+            break;
+        }
+    Vec2 centre = rect->rect().center();
+    return WorldToScreenPoint(cam, rect->TransformPoint({centre.x, centre.y, 0}));
 }
 
 } // namespace engine

@@ -18,6 +18,8 @@ public:
     static bool RectangleContainsScreenPoint(const RectTransform* rect, Vec2 screenPoint,
                                              const Camera* cam = nullptr);
     static Vec2 WorldToScreenPoint(const Camera* cam, Vec3 worldPoint);
+    // The screen point of a rect's centre, through the camera of the canvas it belongs to (tap targets).
+    static Vec2 ScreenCenterOf(const RectTransform* rect);
 };
 
 } // namespace engine

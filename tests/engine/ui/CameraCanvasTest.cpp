@@ -77,6 +77,7 @@ TEST_F(CameraCanvasTest, CanvasFillsTheCameraViewAndTakesTapsThroughIt) {
     Vec2 local;
     ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(b, {27, 48}, cam, local));
     EXPECT_VEC2_NEAR(local, (Vec2{27, 48}));
+    EXPECT_VEC2_NEAR(RectTransformUtility::ScreenCenterOf(b), (Vec2{27, 48}));
 
     // The camera draws it where the taps land.
     UISystem::PreRender();
