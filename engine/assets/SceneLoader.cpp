@@ -20,7 +20,19 @@ Scene* SceneLoader::LoadScene(const std::string& address, LoadSceneMode mode) {
         Debug::LogError("SceneLoader: cannot load the scene \"" + address + "\"");
         return nullptr;
     }
-    return LoadScene(*doc, SceneNameOf(address), mode);
+    Scene* scene = LoadScene(*doc, SceneNameOf(address), mode);
+    if (scene) scene->SetPath(address);
+    return scene;
+}
+
+Task<bool> SceneLoader::UnloadSceneAsync(std::string address) {
+    co_await NextFrame();
+    Scene* scene = SceneManager::GetSceneByPath(address);
+    if (!scene) {
+        Debug::LogError("SceneLoader: no loaded scene comes from \"" + address + "\"");
+        co_return false;
+    }
+    co_return SceneManager::UnloadScene(scene);
 }
 
 Task<Scene*> SceneLoader::LoadSceneAsync(std::string address, LoadSceneMode mode) {

@@ -16,12 +16,15 @@ SceneState& S() {
 }
 } // namespace
 
-Scene::~Scene() { DestroyAllRoots(); }
+Scene::~Scene() {
+    DestroyAllRoots();
+}
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
     out.reserve(_roots.size());
-    for (auto& r : _roots) out.push_back(r.get());
+    for (auto& r : _roots)
+        out.push_back(r.get());
     return out;
 }
 
@@ -73,7 +76,16 @@ Scene* SceneManager::GetSceneByName(const std::string& name) {
     return nullptr;
 }
 
-int SceneManager::sceneCount() { return static_cast<int>(S().scenes.size()); }
+Scene* SceneManager::GetSceneByPath(const std::string& path) {
+    if (path.empty()) return nullptr;
+    for (auto& sc : S().scenes)
+        if (sc->path() == path) return sc.get();
+    return nullptr;
+}
+
+int SceneManager::sceneCount() {
+    return static_cast<int>(S().scenes.size());
+}
 
 Scene* SceneManager::GetSceneAt(int index) {
     auto& s = S();
@@ -98,7 +110,8 @@ void SceneManager::UnloadAllExcept(Scene* keepScene) {
     std::vector<Scene*> doomed;
     for (auto& sc : S().scenes)
         if (sc.get() != keepScene) doomed.push_back(sc.get());
-    for (Scene* d : doomed) UnloadScene(d);
+    for (Scene* d : doomed)
+        UnloadScene(d);
     if (keepScene) S().active = keepScene;
 }
 
@@ -110,14 +123,16 @@ Scene* SceneManager::DontDestroyScene() {
 
 std::vector<Scene*> SceneManager::AllScenes() {
     std::vector<Scene*> out;
-    for (auto& sc : S().scenes) out.push_back(sc.get());
+    for (auto& sc : S().scenes)
+        out.push_back(sc.get());
     if (S().keep) out.push_back(S().keep.get());
     return out;
 }
 
 void SceneManager::Reset() {
     auto& s = S();
-    while (!s.scenes.empty()) UnloadScene(s.scenes.back().get());
+    while (!s.scenes.empty())
+        UnloadScene(s.scenes.back().get());
     if (s.keep) {
         s.keep->DestroyAllRoots();
         s.keep.reset();

@@ -15,6 +15,9 @@ public:
     explicit Scene(std::string name) : _name(std::move(name)) {}
     ~Scene();
     const std::string& name() const { return _name; }
+    // The address the scene was loaded from ("Assets/.../l01_kitchen_normal.scene"); empty when made in code.
+    const std::string& path() const { return _path; }
+    void SetPath(std::string path) { _path = std::move(path); }
     int rootCount() const { return static_cast<int>(_roots.size()); }
     std::vector<GameObject*> GetRootGameObjects() const;
     bool isLoaded() const { return _loaded; }
@@ -29,6 +32,7 @@ private:
     void DestroyAllRoots();
 
     std::string _name;
+    std::string _path;
     std::vector<std::unique_ptr<GameObject>> _roots;
     bool _loaded = true;
 };
@@ -39,6 +43,8 @@ public:
     static Scene* GetActiveScene();
     static void SetActiveScene(Scene* s);
     static Scene* GetSceneByName(const std::string& name);
+    // The first loaded scene loaded from `path`; null when none.
+    static Scene* GetSceneByPath(const std::string& path);
     static int sceneCount();
     static Scene* GetSceneAt(int index);
     // Destroys every root of the scene (their OnDisable/OnDestroy run) and forgets it.
