@@ -147,7 +147,7 @@ const PointerEventData* EventSystem::PointerData(int pointerId) const {
 }
 
 void EventSystem::Update() {
-    if (current() != this) return;
+    if (current() != this || !_hasFocus) return;
     // The first touch that is not indirect is the pointer; the rest of the frame's touches are ignored.
     for (const Touch& t : Input::touches()) {
         if (t.type == TouchType::Indirect) continue;

@@ -45,6 +45,8 @@ public:
     void Update() override;
     void OnEnable() override;
     void OnDisable() override;
+    // Without focus the system reads no touches (a phone in the background gets none either).
+    void OnApplicationFocus(bool focused) override { _hasFocus = focused; }
 
 private:
     void ProcessPress(PointerEventData& e, bool pressed, bool released);
@@ -52,6 +54,7 @@ private:
     void HandleEnterExit(PointerEventData& e, GameObject* newEnter);
     std::map<int, PointerEventData> _pointers;
     Ref<GameObject> _selected;
+    bool _hasFocus = true;
 };
 
 } // namespace engine

@@ -20,6 +20,11 @@ void Graphic::SetColor(Color c) {
     SetVerticesDirty();
 }
 
+const std::shared_ptr<Material>& Graphic::DefaultMaterial() {
+    static const std::shared_ptr<Material> def = Material::Create("UI/Default");
+    return def;
+}
+
 void Graphic::SetMaterial(std::shared_ptr<Material> m) {
     if (m == _material) return;
     _material = std::move(m);

@@ -28,8 +28,9 @@ public:
     void SetColor(Color c);
     bool raycastTarget = true;
 
-    // The material in use: the one set, else none (plain colour and texture).
-    const std::shared_ptr<Material>& material() const { return _material; }
+    // The material in use: the one set, else the shared default (plain colour and texture), never null.
+    const std::shared_ptr<Material>& material() const { return _material ? _material : DefaultMaterial(); }
+    static const std::shared_ptr<Material>& DefaultMaterial();
     void SetMaterial(std::shared_ptr<Material> m);
 
     // Fades the transition tint (multiplied over the colour) to `target` over `duration` seconds.
@@ -65,7 +66,7 @@ public:
 protected:
     virtual void OnPopulateMesh(VertexHelper& vh);
     // Extra state whose change requires a rebuild (text raster scale, material values).
-    virtual uint64_t MeshKey() const { return _material ? _material->version() : 0; }
+    virtual uint64_t MeshKey() const { return material()->version(); }
     void DrawMesh(const UIDrawContext& ctx, const Texture* texture, const VertexHelper& mesh);
     // One texture per index range of the same mesh (text spread over several glyph pages).
     struct Batch {

@@ -168,7 +168,7 @@ Rect Image::DrawingRect() const {
 void Image::OnPopulateMesh(VertexHelper& vh) {
     Rect r = DrawingRect();
     if (r.width <= 0 || r.height <= 0) return;
-    if (material() && material()->shader() == Material::HoleMaskShader) {
+    if (material()->shader() == Material::HoleMaskShader) {
         HoleMesh(vh, r);
         return;
     }
