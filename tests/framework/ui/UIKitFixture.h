@@ -9,6 +9,8 @@
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderTexture.h"
 #include "framework/core/App.h"
 #include "framework/support/EngineFixture.h"
 #include "framework/ui/UIKit.h"
@@ -29,6 +31,19 @@ protected:
         UIKit::ResetLoader();
         uitest::Journal().clear();
         EngineFixture::TearDown();
+        if (_graphics) {
+            engine::RenderTexture::ClearPool();
+            engine::Graphics::Shutdown();
+        }
+    }
+
+    // A headless drawing surface of this size (call before StartHost).
+    void StartGraphics(int width, int height) {
+        engine::Graphics::Options g;
+        g.width = width;
+        g.height = height;
+        ASSERT_TRUE(engine::Graphics::Init(g));
+        _graphics = true;
     }
 
     void StartHost() {
@@ -59,4 +74,5 @@ protected:
 
 private:
     std::shared_ptr<engine::FolderAssetProvider> _views;
+    bool _graphics = false;
 };

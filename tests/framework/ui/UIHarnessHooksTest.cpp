@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "engine/harness/ScriptTargets.h"
+#include "engine/harness/StateDump.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/ui/UIHarnessHooks.h"
+#include "tests/framework/ui/UIKitFixture.h"
+
+using namespace uitest;
+
+namespace {
+
+class UIHarnessHooksTest : public UIKitFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        StartGraphics(270, 480);
+        StartHost();
+        UIHarnessHooks::Install();
+    }
+};
+
+TEST_F(UIHarnessHooksTest, UiTargetsTapTheCentreOfAWidgetOfAShownView) {
+    kit->OpenSync<UITestSceneView>();
+    kit->OpenSync<UITestPopup>();
+    kit->OpenSync<UITestPopup2>();
+    Frames(20);
+    engine::Vec2 p;
+    std::string error;
+    // The second popup's close button: 120 design pixels square, its centre 270 right of and
+    // 200 above the card's centre, which sits 320 below the screen's centre; a quarter scale.
+    ASSERT_TRUE(engine::ScriptTargets::Resolve("ui:UITestPopup2/root/panel/card/btn_close", p, error))
+        << error;
+    engine::Vec2 script = engine::ScriptTargets::ToScriptPoint(p);
+    EXPECT_NEAR(script.x, 135 + 270 / 4.f, 1.f);
+    EXPECT_NEAR(script.y, 240 + (320 - 200) / 4.f, 1.f);
+    ASSERT_TRUE(engine::ScriptTargets::Resolve("ui:UITestSceneView", p, error)) << error;
+    EXPECT_NEAR(p.x, 135, 1.f);
+
+    struct Case {
+        const char* target;
+        const char* why;
+    } cases[] = {
+        {"ui:UITestPopup/root/panel", "the view UITestPopup is hidden"},
+        {"ui:UITestTopView/root", "no view UITestTopView is open"},
+        {"ui:UITestPopup2/root/nothing", "UITestPopup2 has no child root/nothing"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(engine::ScriptTargets::Resolve(c.target, p, error)) << c.target;
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        EXPECT_NE(error.find(c.target), std::string::npos) << error;
+    }
+    kit->GetUI<UITestPopup2>()->FindChild("root/panel/card/btn_close")->gameObject()->SetActive(false);
+    EXPECT_FALSE(engine::ScriptTargets::Resolve("ui:UITestPopup2/root/panel/card/btn_close", p, error));
+    EXPECT_NE(error.find("is not active"), std::string::npos) << error;
+}
+
+TEST_F(UIHarnessHooksTest, TheDumpListsTheStackBottomFirstWithWhatIsShown) {
+    kit->OpenSync<UITestSceneView>();
+    kit->OpenSync<UITestPopup>();
+    kit->OpenSync<UITestPopup2>();
+    nlohmann::json stack = engine::StateDump::Build()["uiStack"];
+    ASSERT_EQ(stack.size(), 3u);
+    EXPECT_EQ(
+        stack[0],
+        (nlohmann::json{
+            {"view", "UITestSceneView"}, {"shown", true}, {"layer", "SceneLayer"}, {"sortingOrder", 0}}));
+    EXPECT_EQ(stack[1]["view"], "UITestPopup");
+    EXPECT_EQ(stack[1]["shown"], false);
+    EXPECT_EQ(stack[2]["view"], "UITestPopup2");
+    EXPECT_EQ(stack[2]["shown"], true);
+    EXPECT_EQ(stack[2]["layer"], "PopupLayer");
+    EXPECT_EQ(stack[2]["sortingOrder"], 400);
+    kit->CloseAll();
+    EXPECT_TRUE(engine::StateDump::Build()["uiStack"].empty());
+}
+
+} // namespace
