@@ -7,6 +7,7 @@
 
 #include "engine/core/AppConfig.h"
 #include "engine/core/Debug.h"
+#include "engine/platform/Platform.h"
 #include "engine/web/WebRequest.h"
 
 namespace engine {
@@ -46,6 +47,7 @@ void RemoteConfigService::Reset() {
     _hasFetched = false;
     _lastFetchTime = 0;
     _cacheFile.clear();
+    _cacheChosen = false;
     _source.clear();
     _httpGet = nullptr;
 }
@@ -58,7 +60,17 @@ void RemoteConfigService::SetSource(const std::string& source) {
     _source = source;
 }
 
+std::string RemoteConfigService::DefaultCacheFile() {
+    return Platform::PersistentDataPath() + "/RemoteConfig/remote_config.json";
+}
+
+void RemoteConfigService::EnsureCache() const {
+    if (_cacheChosen) return;
+    const_cast<RemoteConfigService*>(this)->SetCacheFile(DefaultCacheFile());
+}
+
 void RemoteConfigService::SetCacheFile(const std::string& path) {
+    _cacheChosen = true;
     _cacheFile = path;
     if (path.empty()) return;
     std::string text;
@@ -85,6 +97,7 @@ bool RemoteConfigService::ParseDocument(const std::string& text, std::map<std::s
 }
 
 void RemoteConfigService::Fetch(double maxAgeSeconds, FetchCallback done) {
+    EnsureCache();
     if (maxAgeSeconds > 0 && _lastFetchTime > 0 && NowSeconds() - _lastFetchTime < maxAgeSeconds) {
         // Young enough: the cached values count as this fetch's result.
         _fetched = _active;
@@ -138,6 +151,7 @@ void RemoteConfigService::CompleteFetch(bool ok, const std::string& body, const 
 }
 
 bool RemoteConfigService::Activate() {
+    EnsureCache();
     if (!_hasFetched) return false;
     _active = _fetched;
     _hasFetched = false;
@@ -173,10 +187,12 @@ void RemoteConfigService::WriteCache() const {
 }
 
 bool RemoteConfigService::HasValue(const std::string& key) const {
+    EnsureCache();
     return _active.count(key) > 0 || _defaults.count(key) > 0;
 }
 
 std::string RemoteConfigService::GetString(const std::string& key, const std::string& fallback) const {
+    EnsureCache();
     auto it = _active.find(key);
     if (it != _active.end()) return it->second;
     auto d = _defaults.find(key);
@@ -185,6 +201,7 @@ std::string RemoteConfigService::GetString(const std::string& key, const std::st
 }
 
 std::map<std::string, std::string> RemoteConfigService::AllValues() const {
+    EnsureCache();
     std::map<std::string, std::string> all = _defaults;
     for (auto& [k, v] : _active)
         all[k] = v;

@@ -21,7 +21,9 @@ public:
     // Values returned for keys that neither the active nor the fetched set holds.
     void SetDefaults(std::map<std::string, std::string> defaults);
     // Where activated values persist between runs (empty: no cache). Loading it makes its values active.
+    // Unless set, the cache is "<persistent data>/RemoteConfig/remote_config.json", read on first use.
     void SetCacheFile(const std::string& path);
+    static std::string DefaultCacheFile();
     // Source: a file path, "file://" path, or an "http://"/"https://" address. Empty reads the
     // setting "remoteConfig.source" at fetch time.
     void SetSource(const std::string& source);
@@ -53,6 +55,7 @@ private:
     RemoteConfigService() = default;
     void CompleteFetch(bool ok, const std::string& body, const FetchCallback& done);
     void WriteCache() const;
+    void EnsureCache() const;
 
     std::map<std::string, std::string> _defaults;
     std::map<std::string, std::string> _active;
@@ -60,6 +63,7 @@ private:
     bool _hasFetched = false;
     int64_t _lastFetchTime = 0; // Unix seconds of the last successful fetch
     std::string _cacheFile;
+    mutable bool _cacheChosen = false;
     std::string _source;
     HttpGet _httpGet;
 };

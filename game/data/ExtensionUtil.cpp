@@ -1,6 +1,12 @@
 #include "game/data/ExtensionUtil.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/DOTween.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "game/data/ILUtil.h"
 
 void ExtensionUtil::UpdateActive(engine::Component* component, bool active) {
     if (component) UpdateActive(component->gameObject(), active);
@@ -46,4 +52,49 @@ DelayedHandle ExtensionUtil::StartDelayed(engine::Behaviour* behaviour, int fram
 
 void ExtensionUtil::StopDelayed(const DelayedHandle& handle) {
     if (auto* runner = handle.runner.Get()) runner->Stop(handle.id);
+}
+
+std::vector<engine::Transform*> ExtensionUtil::GetChildrens(engine::Transform* t) {
+    std::vector<engine::Transform*> out;
+    if (!t) return out;
+    for (int i = 0; i < t->childCount(); ++i)
+        out.push_back(t->GetChild(i));
+    return out;
+}
+
+float ExtensionUtil::HitFeedback(engine::Transform* t, std::function<void()> callback) {
+    if (!t) return 0;
+    auto seq = engine::DOTween::Sequence();
+    seq.Append(engine::DOScale(t, 0.9f, 0.1f));
+    seq.Append(engine::DOScale(t, 1.f, 0.1f));
+    if (callback) seq.OnComplete(std::move(callback));
+    seq.SetTarget(t);
+    return 0.2f;
+}
+
+engine::Task<void> ExtensionUtil::HitFeedback(engine::Transform* t) {
+    if (!t) co_return;
+    engine::Ref<engine::Transform> ref(t);
+    co_await engine::DOScale(t, 0.9f, 0.1f).SetTarget(t);
+    if (auto* live = ref.Get()) co_await engine::DOScale(live, 1.f, 0.1f).SetTarget(live);
+}
+
+void ExtensionUtil::Enable(engine::CanvasGroup* group) {
+    SetData(group, 1.f, true, true);
+}
+
+void ExtensionUtil::Disable(engine::CanvasGroup* group) {
+    SetData(group, 0.f, false, false);
+}
+
+void ExtensionUtil::SetData(engine::CanvasGroup* group, float alpha, bool interactable, bool blocksRaycasts) {
+    if (!group) return;
+    group->alpha = alpha;
+    group->interactable = interactable;
+    group->blocksRaycasts = blocksRaycasts;
+}
+
+void ExtensionUtil::CorrectionText(engine::Text* text) {
+    if (!text || !ILUtil::IsNeedCorrection()) return;
+    text->SetText(std::string(text->text()));
 }

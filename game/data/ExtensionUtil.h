@@ -4,10 +4,18 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/async/Task.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "game/data/DelayedCallRunner.h"
+
+namespace engine {
+class CanvasGroup;
+class Text;
+class Transform;
+} // namespace engine
 
 class ExtensionUtil {
 public:
@@ -33,6 +41,25 @@ public:
     static DelayedHandle StartDelayed(engine::Behaviour* behaviour, int frames,
                                       std::function<void()> callback);
     static void StopDelayed(const DelayedHandle& handle);
+
+    // Direct children in index order; the count is read again at every step, so children added or
+    // removed while walking are seen.
+    static std::vector<engine::Transform*> GetChildrens(engine::Transform* t);
+
+    // A small press bounce: scale to 0.9 in 0.1 s and back to 1 in 0.1 s, then the callback. Returns
+    // the bounce's length (0.2), or 0 and nothing for a null transform.
+    static float HitFeedback(engine::Transform* t, std::function<void()> callback);
+    // The same as an awaitable.
+    static engine::Task<void> HitFeedback(engine::Transform* t);
+
+    // Canvas group shown (alpha 1, interactable, blocks rays) or hidden (alpha 0, lets rays through).
+    static void Enable(engine::CanvasGroup* group);
+    static void Disable(engine::CanvasGroup* group);
+    static void SetData(engine::CanvasGroup* group, float alpha, bool interactable, bool blocksRaycasts);
+
+    // In Hindi the text is set again so its shaping pass runs; our text component shapes Devanagari
+    // itself, so the text is unchanged. Nothing in other languages.
+    static void CorrectionText(engine::Text* text);
 
     // Percent-encodes every UTF-8 byte outside the unreserved set (A-Z a-z 0-9 - _ . ~): a space is
     // "%20" and a plus "%2B", and typed text cannot add "&" or "=" fields to an address.

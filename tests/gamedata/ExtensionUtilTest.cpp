@@ -2,6 +2,7 @@
 
 #include "engine/core/AppConfig.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/data/ExtensionUtil.h"
 #include "game/data/ILData.h"
 #include "game/data/ILUtil.h"
@@ -119,4 +120,36 @@ TEST_F(EngineFixture, DelayedCallsEndWithTheirObject) {
     EXPECT_EQ(fired, 0);
     ExtensionUtil::StopDelayed(h); // the runner is gone: nothing happens
     EXPECT_EQ(ExtensionUtil::StartDelayed(nullptr, 0.1f, [&] { ++fired; }).id, 0u);
+}
+
+TEST_F(EngineFixture, HitFeedbackBouncesToAbsoluteScales) {
+    auto* go = engine::GameObject::Create("button");
+    go->transform()->SetLocalScale({2, 2, 2});
+    bool done = false;
+    EXPECT_FLOAT_EQ(ExtensionUtil::HitFeedback(go->transform(), [&] { done = true; }), 0.2f);
+    Frames(1);
+    EXPECT_NEAR(go->transform()->localScale().x, 0.9f, 1e-3) << "to 0.9, not relative to 2";
+    Frames(2);
+    EXPECT_NEAR(go->transform()->localScale().x, 1.f, 1e-3);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(ExtensionUtil::HitFeedback(nullptr, [&] { done = false; }), 0.f);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(EngineFixture, ChildrenAndCanvasGroups) {
+    auto* parent = engine::GameObject::Create("p");
+    engine::GameObject::Create("a", parent->transform());
+    engine::GameObject::Create("b", parent->transform());
+    auto kids = ExtensionUtil::GetChildrens(parent->transform());
+    ASSERT_EQ(kids.size(), 2u);
+    EXPECT_EQ(kids[1]->gameObject()->name, "b");
+    auto* group = parent->AddComponent<engine::CanvasGroup>();
+    ExtensionUtil::Disable(group);
+    EXPECT_EQ(group->alpha, 0.f);
+    EXPECT_FALSE(group->interactable);
+    EXPECT_FALSE(group->blocksRaycasts);
+    ExtensionUtil::Enable(group);
+    EXPECT_EQ(group->alpha, 1.f);
+    EXPECT_TRUE(group->blocksRaycasts);
+    ExtensionUtil::Enable(nullptr);
 }

@@ -12,6 +12,7 @@ struct RemoteConfigServiceTest : ::testing::Test {
     engine::RemoteConfigService& s = engine::RemoteConfigService::Instance();
     void SetUp() override {
         s.Reset();
+        s.SetCacheFile("");
         engine::AppConfig::Clear();
         dir = std::filesystem::temp_directory_path() / ("vt_rcs_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);

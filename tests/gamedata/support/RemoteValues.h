@@ -34,6 +34,7 @@ inline void SetRemoteValues(const nlohmann::json& values) {
 
 inline void ResetRemote() {
     engine::RemoteConfigService::Instance().Reset();
+    engine::RemoteConfigService::Instance().SetCacheFile(""); // no cache outside the test's own folder
     RemoteConfig::Reset();
     FirebaseUtil::ResetForTests();
 }
