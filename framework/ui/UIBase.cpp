@@ -4,6 +4,7 @@
 #include "framework/core/App.h"
 #include "framework/core/Define.h"
 #include "framework/core/LogKit.h"
+#include "framework/ui/SafeAreaSizer.h"
 
 UIBase::UIBase(const UIBase& o)
     : Behaviour(o), Path(o.Path), Layer(o.Layer), HideWhenRemove(o.HideWhenRemove), _args(o._args) {}
@@ -96,7 +97,10 @@ void UIBase::DispatchShowAtTop() {
 }
 
 void UIBase::SafeAreaResize() {
-    // The screen-fit sizer is added here once it is available in this layer.
+    engine::Transform* root = _root.Get();
+    if (!root || root->gameObject()->GetComponent<SafeAreaSizer>()) return;
+    // Adding it wakes it, and waking insets the marked rectangles below "root" at once.
+    root->gameObject()->AddComponent<SafeAreaSizer>();
 }
 
 engine::Transform* UIBase::FindChild(std::string_view path) const {

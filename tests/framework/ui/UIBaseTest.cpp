@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/AppConfig.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/ui/SafeAreaSizer.h"
 #include "tests/framework/ui/UIKitFixture.h"
 
 using namespace uitest;
@@ -114,6 +117,22 @@ TEST_F(UIBaseTest, ChildLookupFindsInactiveChildrenAndReportsMissingOnes) {
     LogCapture log;
     EXPECT_EQ(v->FindChildComponent<engine::Image>("root/nothing"), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "root/nothing"));
+}
+
+TEST_F(UIBaseTest, TheStartStepFitsRootToTheSafeAreaOnce) {
+    engine::AppConfig::Set("safeArea", nlohmann::json{{"top", 90}, {"bottom", 40}});
+    UIBase* v = kit->OpenSync<UITestTopView>();
+    auto* bar = dynamic_cast<engine::RectTransform*>(v->FindChild("root/bar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(v->FindChild("root")->gameObject()->GetComponent<SafeAreaSizer>(), nullptr);
+    Frames(1);
+    EXPECT_NE(v->FindChild("root")->gameObject()->GetComponent<SafeAreaSizer>(), nullptr);
+    EXPECT_FLOAT_EQ(bar->offsetMax().y, -90.f);
+    EXPECT_FLOAT_EQ(bar->offsetMin().y, 40.f);
+    // A root that carries its own sizer gets no second one.
+    UIBase* own = kit->OpenSync<UITestSceneView3>();
+    Frames(1);
+    EXPECT_EQ(own->FindChild("root")->gameObject()->GetComponents<SafeAreaSizer>().size(), 1u);
 }
 
 TEST_F(UIBaseTest, PopupScalesInFrom08To1OverAFifthOfASecondWithOvershoot) {

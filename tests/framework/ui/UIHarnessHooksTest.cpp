@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Time.h"
 #include "engine/harness/ScriptTargets.h"
 #include "engine/harness/StateDump.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/ui/UIHarnessHooks.h"
 #include "tests/framework/ui/UIKitFixture.h"
@@ -73,6 +78,38 @@ TEST_F(UIHarnessHooksTest, TheDumpListsTheStackBottomFirstWithWhatIsShown) {
     EXPECT_EQ(stack[2]["sortingOrder"], 400);
     kit->CloseAll();
     EXPECT_TRUE(engine::StateDump::Build()["uiStack"].empty());
+}
+
+TEST_F(UIHarnessHooksTest, ATapOnATargetPressesTheButtonOfTheShownPopupOnly) {
+    ASSERT_NE(engine::EventSystem::current(), nullptr); // the UIRoot template brings one
+    kit->OpenSync<UITestSceneView>();
+    kit->OpenSync<UITestPopup>();
+    kit->OpenSync<UITestPopup2>();
+    Frames(20);
+    std::vector<std::string> clicks;
+    for (const char* name : {"UITestPopup", "UITestPopup2"}) {
+        UIBase* v = std::string(name) == "UITestPopup" ? static_cast<UIBase*>(kit->GetUI<UITestPopup>())
+                                                       : static_cast<UIBase*>(kit->GetUI<UITestPopup2>());
+        std::string n = name;
+        v->FindChildComponent<engine::Button>("root/panel/card/btn_close")->onClick.AddListener([&clicks, n] {
+            clicks.push_back(n);
+        });
+    }
+    auto input = std::make_shared<engine::ScriptedInputSource>();
+    engine::Input::AddSource(input);
+    engine::Vec2 p;
+    std::string error;
+    ASSERT_TRUE(engine::ScriptTargets::Resolve("ui:UITestPopup2/root/panel/card/btn_close", p, error))
+        << error;
+    input->Tap(engine::Time::frameCount, p);
+    Frames(3);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"UITestPopup2"}));
+    // Where the hidden popup's button would be: the scene below takes the tap, no button does.
+    clicks.clear();
+    input->Tap(engine::Time::frameCount,
+               engine::ScriptTargets::FromScriptPoint({135 + 330 / 4.f, 190 - 370 / 4.f}));
+    Frames(3);
+    EXPECT_TRUE(clicks.empty());
 }
 
 } // namespace

@@ -12,7 +12,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "framework/ui/ReferenceResolution.h"
 #include "framework/ui/SortingOrderHelper.h"
 #include "tests/framework/ui/UIKitFixture.h"
 
@@ -50,6 +52,9 @@ TEST_F(UIKitTest, RootTemplateHoldsTheViewParentAndTheUICamera) {
     EXPECT_EQ(canvas->worldCamera.Get(), cam);
     // The camera draws only the UI and leaves what the level camera drew.
     EXPECT_EQ(cam->clearFlags, engine::CameraClearFlags::Depth);
+    EXPECT_NE(root->gameObject()->GetComponent<ReferenceResolution>(), nullptr);
+    EXPECT_NE(root->gameObject()->GetComponent<engine::GraphicRaycaster>(), nullptr);
+    EXPECT_NE(engine::EventSystem::current(), nullptr);
 
     // A root that went away (its scene unloaded) is looked up again.
     engine::Object::DestroyImmediate(uiRoot);
