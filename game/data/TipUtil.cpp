@@ -1,24 +1,20 @@
 #include "game/data/TipUtil.h"
 
-#include "engine/core/Object.h"
+#include "framework/core/App.h"
+#include "framework/core/LogKit.h"
+#include "framework/ui/UIKit.h"
 #include "game/data/TipView.h"
 
-namespace {
-engine::Ref<TipView>& Current() {
-    static engine::Ref<TipView> view;
-    return view;
-}
-} // namespace
-
 void TipUtil::ShowTip(const std::string& content) {
-    TipView* view = Current().Get();
-    if (!view) {
-        view = TipView::Create();
-        Current() = view;
+    auto* ui = App::UI();
+    if (!ui) {
+        LogKit::E("TipUtil: no UI kit to show \"" + content + "\"");
+        return;
     }
-    view->Show(content);
+    ui->OpenSync<TipView>({UIArg(content)});
 }
 
 TipView* TipUtil::View() {
-    return Current().Get();
+    auto* ui = App::UI();
+    return ui ? ui->GetUI<TipView>() : nullptr;
 }

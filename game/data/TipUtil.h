@@ -1,5 +1,5 @@
-// Shows a one-line toast (TipView) for 1.5 seconds. Callers pass text already translated
-// (ILUtil::Translate("tip/download_fail")) or plain debug texts.
+// Shows a one-line toast (TipView) for 1.5 seconds through the UI kit. Callers pass text already
+// translated (ILUtil::Translate("tip/download_fail")) or plain debug texts.
 #pragma once
 #include <string>
 
@@ -8,6 +8,6 @@ class TipView;
 class TipUtil {
 public:
     static void ShowTip(const std::string& content);
-    // The toast view, made on first use; null before any toast was shown.
+    // The toast view while the UI kit holds one (shown or kept hidden), else null.
     static TipView* View();
 };

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/assets/TemplateLoader.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextGenerator.h"
 #include "engine/ui/UISystem.h"
+#include "framework/ui/UIKit.h"
 #include "game/data/CoroutineUtil.h"
 #include "game/data/ILUtil.h"
 #include "game/data/LocalizationManager.h"
@@ -18,15 +21,19 @@ namespace {
 class TipTest : public GameFixture {
 protected:
     void SetUp() override {
+        UIKit::Install();
         GameFixture::SetUp();
         // 1/10 s frames: 15 frames make the toast's 1.5 s.
-        engine::Engine::Instance().Reset();
+        StopEngine();
         engine::EngineOptions eo;
         eo.dataDir = dataDir;
         eo.fixedStep = 0.1;
         engine::Engine::Instance().Init(eo);
         engine::SceneManager::CreateScene("Test");
-        CoroutineUtil::Instance();
+        engine::GameObject::Create("App")->AddComponent<App>();
+        ASSERT_NE(App::UI(), nullptr);
+        ASSERT_NE(engine::TemplateLoader::Instantiate("Assets/VantorelleGame/Bundles/Prefab/UIRoot.prefab"),
+                  nullptr);
     }
     void TearDown() override {
         ILUtil::ChangeLanguage(ILLanguage::English);
@@ -39,19 +46,24 @@ TEST_F(TipTest, ToastShowsForOnePointFiveSeconds) {
     TipUtil::ShowTip("first");
     TipView* view = TipUtil::View();
     ASSERT_NE(view, nullptr);
+    Frames(1); // the view's start step shows the text
     EXPECT_TRUE(view->IsActive());
-    EXPECT_TRUE(view->gameObject()->activeSelf());
-    Frames(14);
+    EXPECT_EQ(view->CurrentText(), "first");
+    EXPECT_TRUE(view->gameObject()->activeInHierarchy());
+    Frames(13);
     EXPECT_TRUE(view->IsActive());
-    Frames(2);
+    Frames(3);
     EXPECT_FALSE(view->IsActive());
-    EXPECT_FALSE(view->gameObject()->activeSelf());
+    EXPECT_FALSE(view->gameObject()->activeSelf()) << "kept hidden";
     TipUtil::ShowTip("again");
     EXPECT_EQ(TipUtil::View(), view) << "the hidden view is reused";
+    EXPECT_TRUE(view->IsActive());
+    EXPECT_EQ(view->CurrentText(), "again");
 }
 
 TEST_F(TipTest, SecondToastWithinTheWindowKeepsItsFullTime) {
     TipUtil::ShowTip("first");
+    Frames(1);
     Frames(10); // 1 s later
     TipUtil::ShowTip("second");
     TipView* view = TipUtil::View();
@@ -79,6 +91,7 @@ TEST_F(TipTest, ArabicAndHindiToastsAreShaped) {
         ILUtil::ChangeLanguage(c.language);
         const std::string text = ILUtil::Translate("tip/download_fail");
         TipUtil::ShowTip(text);
+        Frames(1);
         engine::Text* label = TipUtil::View()->txt_tip.Get();
         ASSERT_NE(label, nullptr);
         const auto& layout = label->layout();
@@ -104,8 +117,6 @@ TEST_F(TipTest, ArabicAndHindiToastsAreShaped) {
         EXPECT_NE(layout.glyphs, apart) << c.file;
         EXPECT_NE(layout.glyphs, reversed) << c.file;
         EXPECT_TRUE(layout.fits) << c.file;
-        engine::UISystem::PreRender();
-        engine::RenderSystem::RenderFrame();
         std::vector<uint8_t> px;
         int w = 0, h = 0;
         ASSERT_TRUE(engine::Graphics::ReadPixels(px, w, h));
@@ -115,5 +126,6 @@ TEST_F(TipTest, ArabicAndHindiToastsAreShaped) {
         EXPECT_GT(cream, 200) << "the text is drawn: " << c.file;
         engine::Graphics::SaveScreenshot(std::string(VT_BINARY_DIR) + "/" + c.file);
     }
+    engine::RenderTexture::ClearPool();
     engine::Graphics::Shutdown();
 }
