@@ -192,6 +192,15 @@ TEST_F(UIBaseTest, ClosingAPopupDuringItsOpenAnimationFinishesTheOpenFirst) {
     EXPECT_EQ(IndexIn(j, "UITestPopup.OnExit"), -1);
 }
 
+TEST_F(UIBaseTest, APopupWithoutRootOpensAndClosesAtOnce) {
+    kit->OpenSync<UITestRootlessPopup>();
+    Frames(1);
+    EXPECT_EQ(JournalOf("UITestRootlessPopup.OnOpenAnim").size(), 1u);
+    kit->Close<UITestRootlessPopup>();
+    EXPECT_EQ(JournalOf("UITestRootlessPopup.OnCloseAnim").size(), 1u);
+    EXPECT_EQ(kit->GetUI<UITestRootlessPopup>(), nullptr);
+}
+
 TEST_F(UIBaseTest, ReopeningAPopupDuringItsCloseAnimationKeepsItOpen) {
     UIBase* p = kit->OpenSync<UITestPopup>();
     Frames(15);

@@ -71,6 +71,8 @@ VT_TEST_VIEW(UITestTopView, UIView)
 VT_TEST_VIEW(UITestPopup, UIPopup)
 VT_TEST_VIEW(UITestPopup2, UIPopup)
 VT_TEST_VIEW(UITestKeptPopup, UIPopup)
+// A popup whose template lacks "root": nothing to animate.
+VT_TEST_VIEW(UITestRootlessPopup, UIPopup)
 // Registered, but no template exists at its address.
 VT_TEST_VIEW(UITestMissingView, UIView)
 // Never registered.
