@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -346,6 +348,24 @@ TEST_F(WidgetTest, InputFieldEditsUpToItsLimitAndEndsOnReturn) {
     EXPECT_EQ(ended, "h");
     EXPECT_EQ(label->text(), "h");
     EXPECT_EQ(edits, 5);
+}
+
+} // namespace
+
+namespace {
+
+TEST(EventSystemAutoTest, ARunningGameGetsOneEventSystemForItsCanvases) {
+    Engine::Instance().Reset();
+    Engine::Instance().Init({});
+    for (int i = 0; i < 2; ++i) {
+        RectTransform* rt = MakeRect("canvas" + std::to_string(i));
+        rt->gameObject()->AddComponent<Canvas>();
+        rt->gameObject()->AddComponent<GraphicRaycaster>();
+    }
+    ASSERT_NE(EventSystem::current(), nullptr);
+    EXPECT_EQ(EventSystem::current()->gameObject()->scene(), SceneManager::DontDestroyScene());
+    EXPECT_EQ(SceneManager::DontDestroyScene()->rootCount(), 1);
+    Engine::Instance().Reset();
 }
 
 } // namespace
