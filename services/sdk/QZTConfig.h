@@ -1,6 +1,6 @@
 // Identifiers and device facts the SDK core keeps. Device facts live in memory only (filled by the
-// device query); the stored identifiers are read from the engine's stored settings once that store
-// is wired in, and read as empty until then.
+// device query); the user id and the device id are the engine's stored settings "QZT_UID" and
+// "SavedDeviceId" (the device id is made on first read).
 #pragma once
 #include <string>
 

@@ -9,6 +9,7 @@
 #include "game/data/VibrationController.h"
 #include "services/sdk/OlvoAppVersion.h"
 #include "services/sdk/OlvoSettings.h"
+#include "services/sdk/QZTConfig.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -111,4 +112,12 @@ TEST(OlvoAppVersion, ParsesTheBuildInfoText) {
     auto none = Olvo::OlvoAppVersion::Parse("");
     EXPECT_EQ(none.raw, "");
     EXPECT_EQ(none.version, Olvo::OlvoAppVersion::ApplicationVersion);
+}
+
+TEST_F(DeviceServicesTest, DeviceIdIsMadeOnceAndStored) {
+    const std::string first = Olvo::QZTConfig::QZT_DEVICE_ID();
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(Olvo::QZTConfig::QZT_DEVICE_ID(), first);
+    EXPECT_EQ(engine::PrefsStore::GetString("SavedDeviceId", ""), first);
+    EXPECT_EQ(Olvo::QZTConfig::QZT_UID(), "");
 }
