@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "delivery/ProcedureLauncher.h"
+#include "delivery/ResKit.h"
 #include "engine/core/AppConfig.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -38,6 +40,9 @@ int main(int argc, char** argv) {
     Engine& engine = Engine::Instance();
     engine.Init(eo);
     if (!Harness::Start(opts)) return 2;
+    // The resource kit and the start-up procedure come from the delivery layer.
+    ResKit::InstallIntoHost();
+    ProcedureLauncher::InstallIntoHost();
     SceneManager::CreateScene("Launch");
     // The start-up scene holds the framework host. It wakes once its fields are set, as a scene
     // object would; higher layers have installed their kits into its registry by then.

@@ -16,7 +16,7 @@ public:
     static uint8_t TKEY();
     // Null when the file cannot be read or is not a bundle once unscrambled.
     std::shared_ptr<engine::AssetBundle> LoadAssetBundle(const std::string& path,
-                                                         std::string* error = nullptr) const;
+                                                         std::string* error = nullptr) const override;
     int GetManagedReadBufferSize() const { return 1024; }
     // The unscrambled bytes of the file, or none ("DecryptStream {0} failed, {1}" logged).
     static std::shared_ptr<std::vector<uint8_t>> DecryptStream(const std::string& path);

@@ -5,7 +5,9 @@
 #pragma once
 #include <string>
 
-class RemoteServices {
+#include "engine/packages/IRemoteServices.h"
+
+class RemoteServices : public engine::IRemoteServices {
 public:
     RemoteServices(std::string defaultHostServer, std::string fallbackHostServer, std::string generation,
                    std::string packageName);
@@ -13,8 +15,8 @@ public:
 
     void SetGeneration(std::string generation) { _generation = std::move(generation); }
     const std::string& GetGeneration() const { return _generation; }
-    std::string GetRemoteMainURL(const std::string& fileName) const;
-    std::string GetRemoteFallbackURL(const std::string& fileName) const;
+    std::string GetRemoteMainURL(const std::string& fileName) const override;
+    std::string GetRemoteFallbackURL(const std::string& fileName) const override;
 
     // RFC 3986 data-string encoding: everything but A-Z a-z 0-9 - . _ ~ is %XX (slashes included).
     static std::string EscapeDataString(const std::string& s);

@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "engine/packages/IBuildinQueryServices.h"
+
 struct BuildinFileManifestElement {
     std::string PackageName;
     std::string FileName;
@@ -23,11 +25,11 @@ private:
     static std::map<std::string, std::map<std::string, BuildinFileManifestElement>> _packages;
 };
 
-class BuildinQueryServices {
+class BuildinQueryServices : public engine::IBuildinQueryServices {
 public:
     static bool CompareFileCRC;
     bool Query(const std::string& packageName, const std::string& fileName,
-               const std::string& fileCRC) const {
+               const std::string& fileCRC) const override {
         return StreamingAssetsHelper::FileExists(packageName, fileName, fileCRC);
     }
 };
