@@ -11,7 +11,7 @@ Behaviour::Behaviour(const Behaviour& o) : Component(o), _enabled(o._enabled), _
     Engine::Instance().RegisterBehaviour(this);
 }
 
-Behaviour::~Behaviour() = default;
+Behaviour::~Behaviour() { Engine::Instance().UnregisterBehaviour(this); }
 
 void Behaviour::SetExecutionOrder(int order) {
     if (order == _executionOrder) return;

@@ -2,6 +2,9 @@
 // Update and LateUpdate every frame, and the application pause, focus and quit notices.
 // Update order: ExecutionOrder first (lower runs earlier), then creation order (Engine.h lists the order).
 #pragma once
+#include <cstddef>
+#include <cstdint>
+
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -38,6 +41,7 @@ private:
     bool _started = false;
     int _executionOrder = 0;
     uint64_t _seq = 0;
+    size_t _loopIndex = SIZE_MAX; // entry in the engine's behaviour list
 };
 
 } // namespace engine

@@ -62,65 +62,90 @@ void Engine::RegisterBehaviour(Behaviour* b) {
     _behavioursDirty = true;
     if (!b) return;
     b->_seq = _nextSeq++;
-    _behaviours.emplace_back(b);
+    b->_loopIndex = _behaviours.size();
+    _behaviours.push_back(b);
+    if (!b->_started) ++_unstarted;
+}
+
+void Engine::UnregisterBehaviour(Behaviour* b) {
+    size_t i = b->_loopIndex;
+    // A behaviour that outlived an engine reset is no longer listed.
+    if (i >= _behaviours.size() || _behaviours[i] != b) return;
+    _behaviours[i] = nullptr;
+    b->_loopIndex = SIZE_MAX;
+    ++_deadBehaviours;
+    if (!b->_started) --_unstarted;
 }
 
 void Engine::SortBehaviours() {
-    if (!_behavioursDirty) return;
-    std::erase_if(_behaviours, [](const Ref<Behaviour>& r) { return !r; });
-    std::stable_sort(_behaviours.begin(), _behaviours.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
-        Behaviour* x = a.Get();
-        Behaviour* y = b.Get();
+    // Never while a pass walks the list by index (a callback may send application notices).
+    if (!_behavioursDirty || _iterating > 0) return;
+    std::erase(_behaviours, nullptr);
+    std::stable_sort(_behaviours.begin(), _behaviours.end(), [](const Behaviour* x, const Behaviour* y) {
         if (x->_executionOrder != y->_executionOrder) return x->_executionOrder < y->_executionOrder;
         return x->_seq < y->_seq;
     });
+    for (size_t i = 0; i < _behaviours.size(); ++i) _behaviours[i]->_loopIndex = i;
+    _deadBehaviours = 0;
     _behavioursDirty = false;
 }
 
 template <class F>
 void Engine::ForEachBehaviour(F&& f) {
     SortBehaviours();
+    ++_iterating;
     // Index loop over a list that may grow during the pass; new behaviours wait for the next frame.
     size_t n = _behaviours.size();
-    size_t dead = 0;
     for (size_t i = 0; i < n && i < _behaviours.size(); ++i) {
-        Behaviour* b = _behaviours[i].Get();
-        if (!b) {
-            ++dead;
-            continue;
-        }
-        f(b);
+        Behaviour* b = _behaviours[i];
+        if (b) f(b);
     }
-    if (dead > 64 && dead * 4 > _behaviours.size()) _behavioursDirty = true;
+    --_iterating;
+    if (_deadBehaviours > 64 && _deadBehaviours * 4 > _behaviours.size()) _behavioursDirty = true;
+}
+
+// The per-frame test, asked for every behaviour twice a frame. "OnEnable sent and not matched by
+// OnDisable" is exactly "enabled and active in the hierarchy", and reading it needs no walk up the
+// hierarchy (or even a look at the game object).
+inline bool Engine::Runs(const Behaviour* b) { return b->_started && b->_enabledNotified && !b->IsDestroyPending(); }
+
+template <class F>
+void Engine::CallGuarded(const Behaviour* b, const char* where, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Debug::LogException(std::string(where ? where : b->TypeName()) + ": " + e.what());
+    } catch (...) {
+        Debug::LogException(std::string(where ? where : b->TypeName()) + ": unknown exception");
+    }
 }
 
 void Engine::RunUpdates() {
     // Start before the first Update, for everything that is awake, active and enabled now.
+    if (_unstarted > 0) {
+        ForEachBehaviour([this](Behaviour* b) {
+            if (!b->_started && b->IsAwake() && !b->IsDestroyPending() && b->isActiveAndEnabled()) {
+                b->_started = true;
+                --_unstarted;
+                CallGuarded(b, "Start", [b] { b->Start(); });
+            }
+        });
+    }
     ForEachBehaviour([](Behaviour* b) {
-        if (!b->_started && b->IsAwake() && !b->IsDestroyPending() && b->isActiveAndEnabled()) {
-            b->_started = true;
-            Guard("Start", [b] { b->Start(); });
-        }
-    });
-    ForEachBehaviour([](Behaviour* b) {
-        if (b->_started && !b->IsDestroyPending() && b->isActiveAndEnabled()) {
-            Guard(b->TypeName(), [b] { b->Update(); });
-        }
+        if (Runs(b)) CallGuarded(b, nullptr, [b] { b->Update(); });
     });
 }
 
 void Engine::RunLateUpdates() {
     ForEachBehaviour([](Behaviour* b) {
-        if (b->_started && !b->IsDestroyPending() && b->isActiveAndEnabled()) {
-            Guard(b->TypeName(), [b] { b->LateUpdate(); });
-        }
+        if (Runs(b)) CallGuarded(b, nullptr, [b] { b->LateUpdate(); });
     });
 }
 
 int Engine::AddSystem(FramePhase phase, std::function<void()> fn, int order) {
     auto& list = _systems[static_cast<int>(phase)];
     int id = _nextSystemId++;
-    list.push_back({id, order, std::move(fn)});
+    list.push_back({id, order, std::make_shared<std::function<void()>>(std::move(fn))});
     std::stable_sort(list.begin(), list.end(), [](const System& a, const System& b) { return a.order < b.order; });
     return id;
 }
@@ -133,7 +158,7 @@ void Engine::RemoveSystem(int id) {
 
 int Engine::AddShutdownHook(std::function<void()> fn, int order) {
     int id = _nextSystemId++;
-    _shutdownHooks.push_back({id, order, std::move(fn)});
+    _shutdownHooks.push_back({id, order, std::make_shared<std::function<void()>>(std::move(fn))});
     std::stable_sort(_shutdownHooks.begin(), _shutdownHooks.end(),
                      [](const System& a, const System& b) { return a.order < b.order; });
     return id;
@@ -141,9 +166,11 @@ int Engine::AddShutdownHook(std::function<void()> fn, int order) {
 
 void Engine::RunPhase(FramePhase p) {
     _phase = p;
-    // Copy: a system may add or remove systems.
-    auto list = _systems[static_cast<int>(p)];
-    for (auto& s : list) Guard("system", s.fn);
+    // A snapshot: a system may add or remove systems. Reusing the vector keeps it allocation-free.
+    auto& list = _phaseSnapshot[static_cast<int>(p)];
+    list.assign(_systems[static_cast<int>(p)].begin(), _systems[static_cast<int>(p)].end());
+    for (auto& s : list) Guard("system", *s.fn);
+    list.clear();
 }
 
 void Engine::QueueDestroy(Object* o, float delay) {
@@ -241,7 +268,7 @@ void Engine::Shutdown() {
     SceneManager::Reset();
     ProcessDestroys();
     auto hooks = _shutdownHooks;
-    for (auto& h : hooks) Guard("shutdown", h.fn);
+    for (auto& h : hooks) Guard("shutdown", *h.fn);
     Application::isPlaying = false;
 }
 
@@ -251,6 +278,7 @@ void Engine::Reset() {
     for (auto& list : _systems) list.clear();
     _shutdownHooks.clear();
     _behaviours.clear();
+    _unstarted = 0;
     _destroys.clear();
     _clock = nullptr;
     _initialised = false;

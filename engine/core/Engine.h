@@ -14,6 +14,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,7 @@ public:
 
     // Internal: registration from the object model.
     void RegisterBehaviour(Behaviour* b);
+    void UnregisterBehaviour(Behaviour* b);
     void QueueDestroy(Object* o, float delay);
     size_t BehaviourCount() const { return _behaviours.size(); }
 
@@ -94,11 +96,18 @@ private:
     void ProcessDestroys();
     template <class F>
     void ForEachBehaviour(F&& f);
+    // The per-frame callbacks, guarded without building a std::function per call.
+    static bool Runs(const Behaviour* b);
+    // `where` null: the behaviour's type name, looked up only when something was thrown.
+    template <class F>
+    static void CallGuarded(const Behaviour* b, const char* where, F&& f);
 
     struct System {
         int id;
         int order;
-        std::function<void()> fn;
+        // Shared, so a phase can run from a snapshot (systems may add or remove systems) without
+        // copying the callables every frame.
+        std::shared_ptr<std::function<void()>> fn;
     };
     struct PendingDestroy {
         Ref<Object> obj;
@@ -111,9 +120,15 @@ private:
     int _exitCode = 0;
     int _nextSystemId = 1;
     std::vector<System> _systems[static_cast<int>(FramePhase::Count)];
+    std::vector<System> _phaseSnapshot[static_cast<int>(FramePhase::Count)];
     std::vector<System> _shutdownHooks;
-    std::vector<Ref<Behaviour>> _behaviours;
+    // Raw pointers: a behaviour removes itself (nulls its entry) when it is destroyed, so the
+    // per-frame passes need no handle look-ups. Nulls are swept at the next sort.
+    std::vector<Behaviour*> _behaviours;
     bool _behavioursDirty = false;
+    size_t _deadBehaviours = 0;
+    size_t _unstarted = 0; // listed behaviours whose Start has not run: the Start pass is skipped at 0
+    int _iterating = 0;
     uint64_t _nextSeq = 1;
     std::vector<PendingDestroy> _destroys;
     std::function<double()> _clock;

@@ -37,16 +37,19 @@ GameObject* GameObject::Create(std::string name, Transform* parent, std::unique_
     return raw;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = _transform.get(); t; t = t->parent())
-        if (!t->gameObject()->_activeSelf) return false;
-    return true;
+bool GameObject::ComputeActiveInHierarchy() const {
+    const Transform* parent = _transform ? _transform->parent() : nullptr;
+    bool active = _activeSelf && (!parent || parent->gameObject()->activeInHierarchy());
+    _activeCached = active;
+    _activeEpoch = s_hierarchyEpoch;
+    return active;
 }
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     bool before = activeInHierarchy();
     _activeSelf = active;
+    HierarchyChanged();
     bool after = activeInHierarchy();
     if (before != after) PropagateActive(after);
 }
@@ -223,6 +226,7 @@ GameObject* GameObject::Instantiate(const GameObject* original, Transform* paren
     GameObject* copy = Create(original->name, parent, nullptr);
     bool wantActive = original->_activeSelf;
     copy->_activeSelf = false;
+    HierarchyChanged();
     map.map[original->GetInstanceID()] = copy;
     map.map[original->transform()->GetInstanceID()] = nullptr; // filled below
     std::function<void(const GameObject*, GameObject*)> fill = [&](const GameObject* s, GameObject* d) {
@@ -248,6 +252,7 @@ GameObject* GameObject::Instantiate(const GameObject* original, Transform* paren
         for (auto& k : s->_transform->_children) {
             GameObject* dk = Create(k->name, d->transform(), nullptr);
             dk->_activeSelf = k->_activeSelf;
+            HierarchyChanged();
             map.map[k->GetInstanceID()] = dk;
             fill(k.get(), dk);
         }

@@ -1,6 +1,7 @@
 // A named node of a scene: active flag, one Transform (or RectTransform), components, children.
 // A scene owns its root objects; a parent transform owns its children; an object owns its components.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,7 +31,12 @@ public:
     Transform* transform() const { return _transform.get(); }
     Scene* scene() const { return _scene; }
     bool activeSelf() const { return _activeSelf; }
-    bool activeInHierarchy() const;
+    // Cached: renderers and the event system ask it for many objects a frame. Any activation or
+    // parent change anywhere bumps one counter, which invalidates every cached answer.
+    bool activeInHierarchy() const {
+        return _activeEpoch == s_hierarchyEpoch ? _activeCached : ComputeActiveInHierarchy();
+    }
+    static void HierarchyChanged() { ++s_hierarchyEpoch; }
     void SetActive(bool active);
     int layer = 0;
     std::string tag;
@@ -104,6 +110,7 @@ private:
         for (int i = 0; i < go->transform()->childCount(); ++i)
             CollectInChildren<T>(go->transform()->GetChild(i)->gameObject(), includeInactive, out);
     }
+    bool ComputeActiveInHierarchy() const;
     // Sends Awake/OnEnable or OnDisable to the subtree after an activation change.
     void PropagateActive(bool nowActive);
     void NotifyComponentActive(Component* c, bool nowActive);
@@ -116,6 +123,9 @@ private:
     Scene* _scene = nullptr;
     bool _activeSelf = true;
     bool _destroying = false;
+    mutable bool _activeCached = false;
+    mutable uint64_t _activeEpoch = 0;
+    inline static uint64_t s_hierarchyEpoch = 1;
 };
 
 template <class T>

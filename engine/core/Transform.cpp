@@ -110,6 +110,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
     Transform* oldParent = _parent;
     _parent = newParent;
+    GameObject::HierarchyChanged();
     if (newParent) {
         newParent->_children.push_back(std::move(owned));
         go->SetSceneRecursive(newParent->gameObject()->scene());

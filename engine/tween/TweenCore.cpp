@@ -37,7 +37,8 @@ void TweenCore::RenderLoop(int loop, float from, float to, bool fromLoopStart, b
         from = duration - from;
         to = duration - to;
     }
-    Render(Eased(from), Eased(to), fromLoopStart, cb);
+    // Only a sequence looks at where the span began; one ease per frame for the rest.
+    Render(IsSequence() ? Eased(from) : 0.f, Eased(to), fromLoopStart, cb);
 }
 
 void TweenCore::Goto(double pos, bool cb) {
@@ -51,25 +52,26 @@ void TweenCore::Goto(double pos, bool cb) {
         Fire(onStart, "Tween OnStart");
         if (killed) return;
     }
-    double old = position;
     position = pos;
     if (duration <= 0) {
         Render(0, 0, true, cb);
     } else {
-        auto loopOf = [&](double p, int& loop, float& t) {
-            if (!Infinite() && p >= full) {
-                loop = std::max(loops, 1) - 1;
-                t = duration;
-                return;
-            }
-            loop = static_cast<int>(std::floor(p / duration));
-            t = static_cast<float>(
-                std::min(p - static_cast<double>(loop) * duration, static_cast<double>(duration)));
-        };
-        int l0, l1;
-        float t0, t1;
-        loopOf(old, l0, t0);
-        loopOf(pos, l1, t1);
+        int l0 = _loop, l1;
+        float t0 = _loopTime, t1;
+        if (!Infinite() && pos >= full) {
+            l1 = std::max(loops, 1) - 1;
+            t1 = duration;
+        } else if (pos >= _loopStart && pos < _loopStart + duration) {
+            l1 = _loop;
+            t1 = static_cast<float>(pos - _loopStart);
+        } else {
+            l1 = static_cast<int>(std::floor(pos / duration));
+            t1 = static_cast<float>(
+                std::min(pos - static_cast<double>(l1) * duration, static_cast<double>(duration)));
+        }
+        _loop = l1;
+        _loopStart = static_cast<double>(l1) * duration;
+        _loopTime = t1;
         if (!_rendered || l0 == l1) {
             RenderLoop(l1, _rendered ? t0 : 0.f, t1, !_rendered, cb);
         } else if (l1 > l0) {

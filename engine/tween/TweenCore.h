@@ -71,6 +71,10 @@ protected:
 
 private:
     bool _rendered = false;
+    // The loop the last position fell in, so most frames need no division.
+    int _loop = 0;
+    double _loopStart = 0;
+    float _loopTime = 0;
     float Eased(float loopTime) const;
     void RenderLoop(int loop, float from, float to, bool fromLoopStart, bool cb);
     void Fire(const std::function<void()>& fn, const char* what);

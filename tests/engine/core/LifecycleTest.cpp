@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,37 @@ TEST_F(LifecycleTest, StartWaitsUntilTheBehaviourIsActiveAndEnabled) {
     EXPECT_EQ(Take(), (Calls{"q.Start", "h.Update", "q.Update", "h.LateUpdate", "q.LateUpdate"}))
         << "the frame's pending Starts run before its Updates";
     (void)p;
+}
+
+TEST_F(LifecycleTest, UpdatesFollowActivityThroughParentsAndReparenting) {
+    GameObject* shown = GameObject::Create("Shown");
+    GameObject* hidden = GameObject::Create("Hidden");
+    hidden->SetActive(false);
+    GameObject* child = GameObject::Create("Child", shown->transform());
+    child->AddComponent<Probe>("c");
+    Frame();
+    Take();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool updates;
+    } steps[] = {
+        {"parent hidden", [&] { shown->SetActive(false); }, false},
+        {"parent shown", [&] { shown->SetActive(true); }, true},
+        {"moved under a hidden parent", [&] { child->transform()->SetParent(hidden->transform()); }, false},
+        {"that parent shown", [&] { hidden->SetActive(true); }, true},
+        {"moved back", [&] { child->transform()->SetParent(shown->transform()); }, true},
+        {"grandparent chain hidden", [&] { shown->SetActive(false); }, false},
+    };
+    for (auto& s : steps) {
+        s.act();
+        Take();
+        Frame();
+        Calls frame = Take();
+        bool updated = std::find(frame.begin(), frame.end(), "c.Update") != frame.end();
+        EXPECT_EQ(updated, s.updates) << s.what;
+        EXPECT_EQ(child->activeInHierarchy(), s.updates) << s.what;
+    }
 }
 
 TEST_F(LifecycleTest, ABehaviourMadeDuringUpdateStartsNextFrame) {
