@@ -33,7 +33,7 @@ void TweenManager::EnsureInstalled() {
     _generation = e.Generation();
     _systemIds[0] = e.AddSystem(FramePhase::Tweens, [this] { Tick(); });
     // Before the task scheduler's shutdown pass, so waiters of killed tweens end with the rest.
-    _systemIds[1] = e.AddShutdownHook([this] { KillAll(false); }, -2000);
+    _systemIds[1] = e.AddShutdownHook([this] { Clear(); }, -2000);
 }
 
 detail::TweenCore* TweenManager::Add(std::unique_ptr<detail::TweenCore> core) {
@@ -184,6 +184,16 @@ int TweenManager::KillAll(bool complete) {
         ++n;
     }
     return n;
+}
+
+void TweenManager::Clear() {
+    Busy busy(*this);
+    for (auto* t : _active) {
+        if (t->killed || t->parent) continue;
+        t->killed = true;
+        if (t->done) t->done->TrySetCanceled();
+    }
+    _needsCompact = true;
 }
 
 int TweenManager::PlayingCount(const Object* target) const {

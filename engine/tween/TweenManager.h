@@ -32,6 +32,9 @@ public:
     void Complete(detail::TweenCore* core, bool withCallbacks);
     int KillTarget(const Object* target, bool complete);
     int KillAll(bool complete);
+    // Engine shutdown: drops every tween without running its callbacks (the scene is gone by
+    // then); tasks awaiting one end with a cancellation, like every other wait at shutdown.
+    void Clear();
     int PlayingCount(const Object* target = nullptr) const;
     // A tween went into a sequence: it leaves the top-level list at the next clean-up.
     void Adopted() { _needsCompact = true; }

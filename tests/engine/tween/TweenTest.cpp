@@ -291,6 +291,18 @@ TEST_F(TweenTest, AwaitingATween) {
     EXPECT_TRUE(Tween().AsTask().IsCompleted()) << "an empty handle is done already";
 }
 
+TEST_F(TweenTest, ShutdownDropsTweensWithoutTheirCallbacks) {
+    Transform* t = NewTransform("Popup");
+    int callbacks = 0;
+    auto tween = DOScale(t, 2.f, 1).OnKill([&] { ++callbacks; }).OnComplete([&] { ++callbacks; });
+    auto wait = tween.AsTask();
+    Seconds(0.1);
+    Engine::Instance().Shutdown();
+    EXPECT_EQ(callbacks, 0) << "the scene is gone by then";
+    EXPECT_FALSE(tween.IsActive());
+    EXPECT_TRUE(wait.IsCanceled());
+}
+
 TEST_F(TweenTest, UpdateModesPauseAndFailingSetters) {
     float scaled = 0, unscaled = 0;
     auto s = FloatTween(&scaled, 1, 1).SetEase(Ease::Linear);
