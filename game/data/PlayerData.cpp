@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <exception>
 
+#include "delivery/ResKit.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/render/Sprite.h"
+#include "framework/core/App.h"
 #include "framework/core/EventKit.h"
 #include "framework/core/LocalStorageKit.h"
 #include "framework/core/LogKit.h"
@@ -208,6 +212,19 @@ int PlayerData::GetPropNum(EPropId id) const {
 
 int PlayerData::GetPropCostCoin(EPropId id) const {
     return id == EPropId::Hint ? GameConst::GetHintCostCoinNum() : 0;
+}
+
+std::shared_ptr<engine::Sprite> PlayerData::GetPropSprite(EPropId id) const {
+    std::string address;
+    if (id == EPropId::Hint)
+        address = GameConst::ResIcon_PropHint;
+    else if (id == EPropId::Coin)
+        address = GameConst::ResIcon_PropCoin;
+    else
+        return nullptr;
+    ResKit* res = App::Res();
+    if (res && res->DefaultPackage()) return res->LoadAsset<engine::Sprite>(address, GameConst::ResTag_Props);
+    return engine::AssetDatabase::LoadSprite(address);
 }
 
 bool PlayerData::IsLifeFull() const {

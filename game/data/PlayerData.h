@@ -3,12 +3,17 @@
 // wallet; each change is stored and flushed at once, mirrored to analytics and broadcast with the
 // category, delta and total. The life system is complete but off while GameConst::IsEnablePlayerLife is.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/core/Singleton.h"
 #include "game/data/Bonus.h"
 #include "game/data/PlayerLifeData.h"
+
+namespace engine {
+class Sprite;
+}
 
 class PlayerData : public Singleton<PlayerData> {
 public:
@@ -41,6 +46,8 @@ public:
     bool CostCoin(const std::string& category, int value);
     int GetPropNum(EPropId id) const;
     int GetPropCostCoin(EPropId id) const;
+    // The coin or hint icon, held by the resource kit under "Props"; null for other ids.
+    std::shared_ptr<engine::Sprite> GetPropSprite(EPropId id) const;
 
     bool IsLifeUnlimited() const { return life.isUnlimited; }
     bool IsLifeFull() const;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,9 +19,13 @@
 #include "delivery/DownloadUtil.h"
 #include "delivery/FileUtil.h"
 #include "delivery/PathUtil.h"
+#include "delivery/ResKit.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Debug.h"
+#include "engine/packages/TextAsset.h"
+#include "framework/core/App.h"
 #include "framework/core/LogKit.h"
+#include "game/data/GameConst.h"
 #include "game/data/PackageLoadConfig.h"
 #include "game/data/PersistentLoadConfig.h"
 #include "game/data/StorageHotUpdateConfig.h"
@@ -100,7 +105,15 @@ public:
 
     std::shared_ptr<T> LoadConfigFromPackage() {
         const std::string& address = PackageLoadConfig->LocationPath;
-        auto text = engine::AssetDatabase::LoadText(address);
+        std::optional<std::string> text;
+        ResKit* res = App::Res();
+        if (res && res->DefaultPackage()) {
+            if (auto asset = res->template LoadAsset<engine::TextAsset>(address, GameConst::ResTag_Config))
+                text = asset->text();
+        } else {
+            // No resource package yet (tools, tests without a launcher): straight from the assets.
+            text = engine::AssetDatabase::LoadText(address);
+        }
         if (!text) {
             LogKit::E("LoadConfigFromPackage: " + address + " is null");
             return nullptr;

@@ -7,6 +7,7 @@
 
 #include "delivery/DownloadUtil.h"
 #include "delivery/PathUtil.h"
+#include "delivery/ResKit.h"
 #include "engine/core/Debug.h"
 #include "engine/web/TestHttpServer.h"
 #include "engine/web/WebRequest.h"
@@ -240,4 +241,25 @@ TEST_F(CatalogueTest, CacheNextLevelAndPassedLevelCleanUp) {
     p.b_level = 5;
     p.LevelSuccess();
     EXPECT_FALSE(fs::exists(c.GetLevelData(5)->GetDownloadAssetPath()));
+}
+
+TEST_F(CatalogueTest, PackagedCopyAndPropIconsComeThroughTheResourceKit) {
+    ResKit::InstallIntoHost();
+    Restart(); // a host with its resource kit
+    ResKit* res = App::Res();
+    ASSERT_NE(res, nullptr);
+    auto op = res->InitSimulatePackage("DefaultPackage");
+    ASSERT_NE(op, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return op->IsDone(); }, 100));
+    res->SetDefaultPackage(res->TryGetPackage("DefaultPackage"));
+
+    EXPECT_EQ(Catalogue().datas.size(), 6u);
+    EXPECT_EQ(res->CachedHandleCount(GameConst::ResTag_Config), 1u) << "held under the Config tag";
+
+    LoadRecords();
+    auto coin = PlayerData::Instance().GetPropSprite(EPropId::Coin);
+    EXPECT_NE(coin, nullptr);
+    EXPECT_NE(PlayerData::Instance().GetPropSprite(EPropId::Hint), nullptr);
+    EXPECT_EQ(PlayerData::Instance().GetPropSprite(EPropId::Life), nullptr);
+    EXPECT_EQ(res->CachedHandleCount(GameConst::ResTag_Props), 2u);
 }
