@@ -5,6 +5,7 @@
 
 #include "delivery/ProcedureLauncher.h"
 #include "delivery/ResKit.h"
+#include "engine/assets/TemplateLoader.h"
 #include "engine/core/AppConfig.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -44,12 +45,21 @@ int main(int argc, char** argv) {
     ResKit::InstallIntoHost();
     ProcedureLauncher::InstallIntoHost();
     SceneManager::CreateScene("Launch");
-    // The start-up scene holds the framework host. It wakes once its fields are set, as a scene
-    // object would; higher layers have installed their kits into its registry by then.
-    GameObject* host = GameObject::Create("App");
-    host->SetActive(false);
-    host->AddComponent<App>()->startUpAppName = "VantorelleGame";
-    host->SetActive(true);
+    // Setting "demo.template" shows that template alone (the engine's media check) instead of the game.
+    const std::string demoTemplate = AppConfig::GetString("demo.template", "");
+    if (!demoTemplate.empty()) {
+        if (!TemplateLoader::Instantiate(demoTemplate)) {
+            engine.Shutdown();
+            return 2;
+        }
+    } else {
+        // The start-up scene holds the framework host. It wakes once its fields are set, as a scene
+        // object would; higher layers have installed their kits into its registry by then.
+        GameObject* host = GameObject::Create("App");
+        host->SetActive(false);
+        host->AddComponent<App>()->startUpAppName = "VantorelleGame";
+        host->SetActive(true);
+    }
     engine.Run(opts.frames);
     int harnessCode = Harness::Finish();
     engine.Shutdown();
