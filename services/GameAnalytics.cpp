@@ -57,3 +57,37 @@ void GameAnalytics::InitGameAnalytics() {
                             GameConst::Value_PlayerDefaultHint, p.hint);
     SetUserProperty("hint", std::to_string(p.hint));
 }
+
+void GameAnalytics::LevelStart(int level, const std::string& level_name, const std::string& level_category,
+                               const std::string& start_type, int play_count, const std::string& level_id) {
+    Olvo::OlvoSDK::LogEvent("level_start",
+                            {{"level", level},
+                             {"level_name", level_name},
+                             {"item_category", level_category},
+                             {"start_type", start_type},
+                             {"play_count", play_count},
+                             {"item_id", level_id}},
+                            0);
+}
+
+void GameAnalytics::LevelEnd(int level, const std::string& level_name, const std::string& level_category,
+                             const std::string& result, bool success, int duration, int level_duration,
+                             int revive, const std::string& level_id, int step) {
+    Olvo::OlvoSDK::LogEvent("level_end",
+                            {{"level", level},
+                             {"level_name", level_name},
+                             {"item_category", level_category},
+                             {"result", result},
+                             {"duration", duration},
+                             {"level_duration", level_duration},
+                             {"revive", revive},
+                             {"item_id", level_id},
+                             {"step", step}},
+                            0);
+    if (success) LevelEndSuccess(PlayerData::Instance().b_play);
+}
+
+void GameAnalytics::LevelEndSuccess(int b_play) {
+    if (b_play > levelEndSuccessNum) return;
+    Olvo::OlvoSDK::LogEvent("level_end_success_" + std::to_string(b_play), nlohmann::json::object(), 10);
+}

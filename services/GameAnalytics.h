@@ -40,6 +40,15 @@ public:
     static void EarnVirtualCurrency(const std::string& virtual_currency_name,
                                     const std::string& earn_category, const std::string& level_id, int value,
                                     int balance);
+    // "level_start" and "level_end" (priority 0); a won level's end also sends LevelEndSuccess.
+    static void LevelStart(int level, const std::string& level_name, const std::string& level_category,
+                           const std::string& start_type, int play_count, const std::string& level_id);
+    static void LevelEnd(int level, const std::string& level_name, const std::string& level_category,
+                         const std::string& result, bool success, int duration, int level_duration,
+                         int revive, const std::string& level_id, int step);
+    // "level_end_success_<b_play>" while b_play is at most levelEndSuccessNum.
+    static void LevelEndSuccess(int b_play);
+    static inline int levelEndSuccessNum = 20;
     static void SpendVirtualCurrency(const std::string& virtual_currency_name,
                                      const std::string& cost_category, const std::string& level_id, int value,
                                      int balance);

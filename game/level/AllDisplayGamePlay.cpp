@@ -1,0 +1,66 @@
+#include "game/level/AllDisplayGamePlay.h"
+
+#include <stdexcept>
+
+#include "engine/async/Task.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "game/data/ExtensionUtil.h"
+#include "game/data/RandomUtil.h"
+#include "game/level/PlayerGameModel.h"
+#include "game/level/RadaVevLevelController.h"
+
+AllDisplayGamePlay::AllDisplayGamePlay(const std::string& levelTypeParam) : GamePlayBase(levelTypeParam) {
+    if (!ParseInt(levelTypeParam, find_treasure_num)) {
+        find_treasure_num = 0;
+        engine::Debug::LogError("AllDisplayGamePlay: level_type_param \"" + levelTypeParam +
+                                "\" is not a whole number");
+    }
+}
+
+void AllDisplayGamePlay::KeepRandomInstances(std::vector<Map::InteractionItem*>& items, int keep) {
+    int n = static_cast<int>(items.size());
+    if (n < keep) throw std::runtime_error("地图宝藏数据少于配置宝藏数量!");
+    for (int k = n - std::max(0, keep); k > 0; --k) {
+        int i = RandomUtil::Next(static_cast<int>(items.size()));
+        if (auto* go = items[i]->gameObject()) go->SetActive(false);
+        items.erase(items.begin() + i);
+    }
+}
+
+void AllDisplayGamePlay::HideSurplusTreasures(std::vector<Map::InteractionItem*>& items) {
+    KeepRandomInstances(items, find_treasure_num);
+}
+
+void AllDisplayGamePlay::AddAllTreasures(const TreasureMap& allTreasures, TreasureMap& canFind) {
+    for (const auto& [id, list] : allTreasures)
+        canFind.Add(id, list);
+}
+
+void AllDisplayGamePlay::InitCurrentCanFindTreasures(const TreasureMap& allTreasures, TreasureMap& canFind) {
+    AddAllTreasures(allTreasures, canFind);
+}
+
+int AllDisplayGamePlay::AllTreasureCount() {
+    return RadaVevLevelController::Instance().AllTreasures().InstanceCount();
+}
+
+int AllDisplayGamePlay::GetTreasureTotalNum() const {
+    return AllTreasureCount();
+}
+
+engine::Task<void> AllDisplayGamePlay::OnTreasureItemCollectTreasure(TreasureItem* cell,
+                                                                     TreasureItemMap& cellMap,
+                                                                     engine::CancellationToken token) {
+    auto keepAlive = weak_from_this().lock(); // the level may be unloaded while this waits
+    engine::Ref<TreasureItem> ref(cell);
+    float wait = ExtensionUtil::HitFeedback(cell ? cell->transform() : nullptr, [ref] {
+        if (auto* c = ref.Get()) c->UpdateProgress();
+    });
+    co_await engine::Delay(wait, token);
+    auto model = Model();
+    TreasureItem* c = ref.Get();
+    if (!model || !c || model->currentCanFindTreasures.ContainsKey(c->id)) co_return;
+    co_await engine::Delay(c->ShowFindComplete(), token);
+    if ((c = ref.Get())) c->transform()->SetAsLastSibling();
+}

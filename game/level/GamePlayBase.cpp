@@ -1,0 +1,61 @@
+#include "game/level/GamePlayBase.h"
+
+#include <cctype>
+
+#include "engine/assets/TemplateLoader.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "game/data/GameConst.h"
+#include "game/level/PlayerGameModel.h"
+#include "game/level/RadaVevLevelController.h"
+
+std::function<TreasureItem*(engine::Transform* parent)> GamePlayBase::CellFactory;
+
+bool GamePlayBase::ParseInt(const std::string& text, int& out) {
+    size_t b = 0, e = text.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(text[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1])))
+        --e;
+    if (b == e) return false;
+    try {
+        size_t used = 0;
+        long v = std::stol(text.substr(b, e - b), &used, 10);
+        if (used != e - b || v < INT32_MIN || v > INT32_MAX) return false;
+        out = static_cast<int>(v);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+TreasureItem* GamePlayBase::SpawnTreasureItem(engine::Transform* parent) {
+    if (CellFactory) return CellFactory(parent);
+    engine::GameObject* go = engine::TemplateLoader::Instantiate(GameConst::ResPrefab_TreasureItem, parent);
+    TreasureItem* cell = go ? go->GetComponent<TreasureItem>() : nullptr;
+    if (!cell) engine::Debug::LogError("GamePlayBase: the treasure list cell template has no TreasureItem");
+    return cell;
+}
+
+TreasureItemData GamePlayBase::CellData(const std::string& treasureId) const {
+    TreasureItemData d;
+    d.id = treasureId;
+    d.itemIcon = RadaVevLevelController::Instance().GetTreasureSprite(treasureId);
+    d.num = GetTreasureCount(treasureId);
+    return d;
+}
+
+void GamePlayBase::InitTreasureItemList(engine::Transform* parent, TreasureItemMap& cellMap) {
+    auto model = Model();
+    if (!model) return;
+    for (const auto& id : model->currentCanFindTreasures.Keys()) {
+        TreasureItem* cell = SpawnTreasureItem(parent);
+        if (!cell) continue;
+        cell->Init(CellData(id));
+        cellMap.Set(id, cell);
+    }
+}
+
+int GamePlayBase::GetTreasureCount(const std::string& treasureId) const {
+    return RadaVevLevelController::Instance().GetTreasureCount(treasureId);
+}

@@ -1,0 +1,59 @@
+// A display mode: the rule set of one level. It thins out the scene's instances at load, fills the
+// model's can-find map, creates the treasure list's cells when the level screen opens, and runs the
+// list's reaction after every find. The level record's play type picks the mode and its text
+// parameter configures it. Modes raise std::runtime_error when a scene cannot meet their parameter;
+// the level controller's load turns that into a failed load.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/async/CancellationToken.h"
+#include "engine/async/Task.h"
+#include "game/level/InteractionItem.h"
+#include "game/level/TreasureItemMap.h"
+#include "game/level/TreasureMap.h"
+
+namespace engine {
+class Transform;
+}
+class PlayerGameModel;
+
+class GamePlayBase : public std::enable_shared_from_this<GamePlayBase> {
+public:
+    explicit GamePlayBase(const std::string& levelTypeParam) {}
+    virtual ~GamePlayBase() = default;
+    GamePlayBase(const GamePlayBase&) = delete;
+    GamePlayBase& operator=(const GamePlayBase&) = delete;
+
+    virtual bool IsCanScroll() const = 0;
+    // One cell per listed type, in the can-find map's order.
+    virtual void InitTreasureItemList(engine::Transform* parent, TreasureItemMap& cellMap);
+    // Instances of the id in the can-find map, 0 when absent.
+    virtual int GetTreasureCount(const std::string& treasureId) const;
+    // Deactivates the instances this level does not show and drops them from `items`.
+    virtual void HideSurplusTreasures(std::vector<Map::InteractionItem*>& items) = 0;
+    virtual void InitCurrentCanFindTreasures(const TreasureMap& allTreasures, TreasureMap& canFind) = 0;
+    // The treasure list's reaction once a found instance has reached its cell.
+    virtual engine::Task<void> OnTreasureItemCollectTreasure(TreasureItem* cell, TreasureItemMap& cellMap,
+                                                             engine::CancellationToken token) = 0;
+    virtual void Dispose() = 0;
+    // The number of finds that completes the level (or the stage).
+    virtual int GetTreasureTotalNum() const = 0;
+
+    void SetModel(std::weak_ptr<PlayerGameModel> model) { _model = std::move(model); }
+    std::shared_ptr<PlayerGameModel> Model() const { return _model.lock(); }
+
+    // A new list cell under `parent`: from GameConst::ResPrefab_TreasureItem, or from the factory a
+    // test or the level screen installs. Null (logged) when no cell can be made.
+    static TreasureItem* SpawnTreasureItem(engine::Transform* parent);
+    static std::function<TreasureItem*(engine::Transform* parent)> CellFactory;
+
+protected:
+    // The whole text as an integer (surrounding blanks allowed); false for anything else.
+    static bool ParseInt(const std::string& text, int& out);
+    // The cell data of a listed type: its id, icon and the number to find.
+    TreasureItemData CellData(const std::string& treasureId) const;
+    std::weak_ptr<PlayerGameModel> _model;
+};
