@@ -202,7 +202,9 @@ void LevelCameraViewHandler::CheckClickTreasure(Vec3 screenPos) {
     if (!cam) return;
     engine::Ray ray = cam->ScreenPointToRay(screenPos);
     auto hits = engine::Physics::SphereCastAll(ray, 0.5f, 100.f);
-    for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
+    // Nearest and topmost first: the shape under the finger wins over a neighbour the half-unit
+    // sphere merely grazes.
+    for (auto it = hits.begin(); it != hits.end(); ++it) {
         engine::GameObject* go = it->gameObject();
         if (!go) continue;
         if (auto* item = go->GetComponent<Map::InteractionItem>()) {

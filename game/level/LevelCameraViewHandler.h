@@ -4,6 +4,9 @@
 // camera smoothly onto a treasure, and reports every change of the visible area on the event bus.
 // It knows nothing of the game's rules.
 //
+// Hits are examined in the physics order (nearest along the ray, then topmost drawing first), so
+// the object under the finger wins over a neighbour within the cast's half-unit radius.
+//
 // A tap: one finger, seen in at least two frames, ended within 0.35 s of its start (or of its last
 // move beyond the threshold) and never moved more than half a millimetre in one frame.
 #pragma once

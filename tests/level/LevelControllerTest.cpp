@@ -6,11 +6,15 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/harness/ScriptTargets.h"
+#include "engine/harness/StateDump.h"
+#include "engine/physics/ColliderProbe.h"
 #include "framework/core/EventKit.h"
 #include "game/data/GameConst.h"
 #include "game/data/LocalData.h"
 #include "game/data/PlayerData.h"
 #include "game/level/AllDisplayGamePlay.h"
+#include "game/level/LevelHarness.h"
 
 using namespace vt_level;
 using engine::LogCapture;
@@ -374,6 +378,28 @@ TEST_F(LevelControllerTest, SingleModeLevelsAreWonThroughTheModelAlone) {
     EXPECT_EQ(finds, 4);
     EXPECT_TRUE(c.IsLevelComplete());
     EXPECT_EQ(model.progress_model->treasure_find_num, 4);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LevelControllerTest, ScriptedRunsSeeTheLevelThroughTheLevelCamera) {
+    LevelHarness::Install();
+    camera->SetEnabled(false);
+    EXPECT_EQ(engine::ScriptTargets::WorldCamera(), engine::Camera::main());
+    FixtureLevel level;
+    ASSERT_TRUE(Load(level, LevelPlayType::AllDisplay, "9"));
+    EXPECT_EQ(engine::ScriptTargets::WorldCamera(), camera);
+    engine::Vec2 screen;
+    std::string error;
+    ASSERT_TRUE(engine::ScriptTargets::Resolve("object:lamp", screen, error)) << error;
+    engine::Vec3 expected = camera->WorldToScreenPoint({10, 8, 0});
+    EXPECT_NEAR(screen.x, expected.x, 0.01f);
+    auto dump = engine::StateDump::Build();
+    EXPECT_EQ(dump["levelCamera"]["path"], "GameRoot/GameCamera");
+    EXPECT_FLOAT_EQ(dump["levelCamera"]["orthographicSize"].get<float>(), 8.f);
+    EXPECT_EQ(dump["colliders"].size(), 9u);
 }
 
 } // namespace
