@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/AppConfig.h"
 #include "engine/core/Debug.h"
@@ -37,6 +38,7 @@ struct State {
     std::shared_ptr<Texture> white;
     uint64_t drawCalls = 0;
     std::vector<SDL_Vertex> scratch;
+    std::vector<int> pending; // triangles between blits (software renderer)
     bool warnedIndices = false;
 };
 
@@ -89,6 +91,78 @@ void ApplyTarget() {
         SDL_RenderSetClipRect(s.renderer, nullptr);
     else
         SDL_RenderSetClipRect(s.renderer, &top.clips.back());
+}
+
+// Two triangles of `tri` (six vertex indices) that tile an axis-aligned rectangle with one colour and
+// an unflipped, unrotated uv mapping, as a source and destination rectangle for a blit.
+bool QuadAsBlit(const std::vector<SDL_Vertex>& v, const int* tri, int texW, int texH, SDL_Rect& src,
+                SDL_Rect& dst) {
+    int corner[4], n = 0, shared = 0;
+    for (int i = 0; i < 6; ++i) {
+        bool seen = false;
+        for (int j = 0; j < n; ++j)
+            if (corner[j] == tri[i]) seen = true;
+        if (seen) {
+            if (i >= 3) ++shared;
+            continue;
+        }
+        if (n == 4) return false;
+        corner[n++] = tri[i];
+    }
+    if (n != 4 || shared != 2) return false;
+    const SDL_Vertex& c0 = v[static_cast<size_t>(corner[0])];
+    float x0 = c0.position.x, x1 = x0, y0 = c0.position.y, y1 = y0;
+    for (int k : corner) {
+        const SDL_Vertex& c = v[static_cast<size_t>(k)];
+        if (std::memcmp(&c.color, &c0.color, sizeof c.color) != 0) return false;
+        x0 = std::min(x0, c.position.x), x1 = std::max(x1, c.position.x);
+        y0 = std::min(y0, c.position.y), y1 = std::max(y1, c.position.y);
+    }
+    const float eps = 1e-3f;
+    if (x1 - x0 < eps || y1 - y0 < eps) return false;
+    float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    bool diagonal[4];
+    for (int i = 0; i < 4; ++i) {
+        const SDL_Vertex& c = v[static_cast<size_t>(corner[i])];
+        bool left = std::abs(c.position.x - x0) < eps, top = std::abs(c.position.y - y0) < eps;
+        if (!left && std::abs(c.position.x - x1) >= eps) return false;
+        if (!top && std::abs(c.position.y - y1) >= eps) return false;
+        (left ? u0 : u1) = c.tex_coord.x;
+        (top ? v0 : v1) = c.tex_coord.y;
+        diagonal[i] = left == top;
+    }
+    // Every corner once, each edge's uv agreeing, the shared pair being a diagonal (else the two
+    // triangles overlap and leave a gap).
+    int corners = 0;
+    for (int i = 0; i < 4; ++i) {
+        const SDL_Vertex& c = v[static_cast<size_t>(corner[i])];
+        bool left = std::abs(c.position.x - x0) < eps, top = std::abs(c.position.y - y0) < eps;
+        corners |= 1 << ((left ? 0 : 1) + (top ? 0 : 2));
+        if (std::abs(c.tex_coord.x - (left ? u0 : u1)) > 1e-5f) return false;
+        if (std::abs(c.tex_coord.y - (top ? v0 : v1)) > 1e-5f) return false;
+    }
+    if (corners != 0xf || u1 <= u0 || v1 <= v0) return false;
+    auto index = [&](int id) {
+        for (int i = 0; i < 4; ++i)
+            if (corner[i] == id) return i;
+        return 0;
+    };
+    int a = -1, b = -1;
+    for (int i = 3; i < 6; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (tri[i] == tri[j]) (a < 0 ? a : b) = index(tri[i]);
+    if (a < 0 || b < 0 || diagonal[a] != diagonal[b]) return false;
+    // Pixel centres inside the rectangle, as the triangle rasteriser covers them.
+    dst.x = static_cast<int>(std::lround(x0));
+    dst.y = static_cast<int>(std::lround(y0));
+    dst.w = static_cast<int>(std::lround(x1)) - dst.x;
+    dst.h = static_cast<int>(std::lround(y1)) - dst.y;
+    src.x = static_cast<int>(std::lround(u0 * texW));
+    src.y = static_cast<int>(std::lround(v0 * texH));
+    src.w = static_cast<int>(std::lround(u1 * texW)) - src.x;
+    src.h = static_cast<int>(std::lround(v1 * texH)) - src.y;
+    return src.w > 0 && src.h > 0 && src.x >= 0 && src.y >= 0 && src.x + src.w <= texW &&
+           src.y + src.h <= texH;
 }
 
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
@@ -385,9 +459,50 @@ void Graphics::DrawGeometry(const Texture* texture, const Vertex* vertices, int 
         o.tex_coord = {v.uv.x, v.uv.y};
     }
     SDL_SetTextureBlendMode(native, ToSdl(blend));
-    if (SDL_RenderGeometry(s.renderer, native, s.scratch.data(), vertexCount, indices,
-                           indices ? indexCount : 0) == 0)
-        ++s.drawCalls;
+    if (s.accelerated) {
+        if (SDL_RenderGeometry(s.renderer, native, s.scratch.data(), vertexCount, indices,
+                               indices ? indexCount : 0) == 0)
+            ++s.drawCalls;
+        return;
+    }
+    // The software renderer fills textured triangles texel by texel unless a quad lies on whole
+    // pixels untinted. Axis-aligned quads are most of a frame (map tiles, sprites, UI images, glyphs),
+    // so each becomes a colour-modulated blit; the other triangles keep their order around them.
+    const int count = indices ? indexCount - indexCount % 3 : vertexCount - vertexCount % 3;
+    auto at = [&](int i) { return indices ? indices[i] : i; };
+    s.pending.clear();
+    bool ok = true;
+    auto flush = [&] {
+        if (s.pending.empty()) return;
+        ok = SDL_RenderGeometry(s.renderer, native, s.scratch.data(), vertexCount, s.pending.data(),
+                                static_cast<int>(s.pending.size())) == 0 &&
+             ok;
+        s.pending.clear();
+    };
+    for (int i = 0; i < count;) {
+        int tri[6];
+        SDL_Rect src, dst;
+        if (i + 6 <= count) {
+            for (int k = 0; k < 6; ++k)
+                tri[k] = at(i + k);
+            if (QuadAsBlit(s.scratch, tri, texture->width(), texture->height(), src, dst)) {
+                flush();
+                const SDL_Color& c = s.scratch[static_cast<size_t>(tri[0])].color;
+                SDL_SetTextureColorMod(native, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(native, c.a);
+                if (dst.w > 0 && dst.h > 0) ok = SDL_RenderCopy(s.renderer, native, &src, &dst) == 0 && ok;
+                SDL_SetTextureColorMod(native, 255, 255, 255);
+                SDL_SetTextureAlphaMod(native, 255);
+                i += 6;
+                continue;
+            }
+        }
+        for (int k = 0; k < 3; ++k)
+            s.pending.push_back(at(i + k));
+        i += 3;
+    }
+    flush();
+    if (ok) ++s.drawCalls;
 }
 
 void Graphics::DrawQuad(const Texture* texture, const Vec2 corners[4], const Rect& uv, Color tint,

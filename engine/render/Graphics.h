@@ -1,7 +1,8 @@
 // The drawing device every renderer in the engine goes through: one SDL renderer, either in a
 // window or (headless) the software renderer, drawing into a screen-sized target whose pixels tests read.
 // Everything is drawn as textured, vertex-coloured triangles (SDL_RenderGeometry), so sprites,
-// sliced and filled images, text quads and particles share one path.
+// sliced and filled images, text quads and particles share one path; in software, axis-aligned quads
+// of it become colour-modulated blits (the triangle fill is several times slower).
 // Coordinates are screen pixels, origin top-left, y down. Only this folder includes SDL headers.
 //
 // The window is phone-shaped and portrait: the screen is 1080x1920 design pixels (settings
