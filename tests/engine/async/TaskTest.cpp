@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/EngineTest.h"
+
 #include <atomic>
 #include <string>
 #include <thread>
@@ -18,16 +20,8 @@ using namespace engine;
 
 namespace {
 
-class TaskTest : public ::testing::Test {
+class TaskTest : public vt_test::EngineTest {
 protected:
-    void SetUp() override {
-        Engine::Instance().Reset();
-        EngineOptions o;
-        o.fixedStep = 1.0 / 60.0;
-        Engine::Instance().Init(o);
-        SceneManager::SetActiveScene(SceneManager::CreateScene("Main"));
-    }
-    void TearDown() override { Engine::Instance().Reset(); }
     static void Frames(int n) { Engine::Instance().Run(n); }
 };
 

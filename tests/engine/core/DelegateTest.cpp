@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/EngineTest.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -34,15 +36,7 @@ int FreeTriple(int v) {
     return v * 3;
 }
 
-class DelegateTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Engine::Instance().Reset();
-        Engine::Instance().Init({});
-        SceneManager::SetActiveScene(SceneManager::CreateScene("Main"));
-    }
-    void TearDown() override { Engine::Instance().Reset(); }
-};
+class DelegateTest : public vt_test::EngineTest {};
 
 TEST_F(DelegateTest, EqualityFindsTheSameCallback) {
     auto* a = GameObject::Create("A")->AddComponent<Listener>();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/EngineTest.h"
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -35,18 +37,14 @@ private:
     void Note(const char* what) { g_calls.push_back(tag + "." + what); }
 };
 
-class LifecycleTest : public ::testing::Test {
+class LifecycleTest : public vt_test::EngineTest {
 protected:
     void SetUp() override {
-        Engine::Instance().Reset();
-        EngineOptions o;
-        o.fixedStep = 1.0 / 60.0;
-        Engine::Instance().Init(o);
-        SceneManager::SetActiveScene(SceneManager::CreateScene("Main"));
+        EngineTest::SetUp();
         g_calls.clear();
     }
     void TearDown() override {
-        Engine::Instance().Reset();
+        EngineTest::TearDown();
         g_calls.clear();
     }
     static void Frame() { Engine::Instance().RunFrame(); }

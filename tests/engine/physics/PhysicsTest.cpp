@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/EngineTest.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -18,14 +20,8 @@ using namespace engine;
 
 namespace {
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public vt_test::EngineTest {
 protected:
-    void SetUp() override {
-        Engine::Instance().Reset();
-        Engine::Instance().Init({});
-        SceneManager::SetActiveScene(SceneManager::CreateScene("Main"));
-    }
-    void TearDown() override { Engine::Instance().Reset(); }
 
     static GameObject* At(const char* name, Vec3 p, float rot = 0, float scale = 1) {
         GameObject* go = GameObject::Create(name);

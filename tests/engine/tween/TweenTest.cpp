@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/EngineTest.h"
+
 #include <string>
 #include <vector>
 
@@ -18,16 +20,8 @@ namespace {
 
 constexpr float Tol = 2e-3f;
 
-class TweenTest : public ::testing::Test {
+class TweenTest : public vt_test::EngineTest {
 protected:
-    void SetUp() override {
-        Engine::Instance().Reset();
-        EngineOptions o;
-        o.fixedStep = 1.0 / 60.0;
-        Engine::Instance().Init(o);
-        SceneManager::SetActiveScene(SceneManager::CreateScene("Main"));
-    }
-    void TearDown() override { Engine::Instance().Reset(); }
     // Frames of 1/60 s; a tween made between frames first moves in the next one.
     static void Seconds(double s) { Engine::Instance().Run(static_cast<int64_t>(s * 60 + 0.5)); }
     static Transform* NewTransform(const char* name) { return GameObject::Create(name)->transform(); }
