@@ -41,4 +41,19 @@ void OlvoSDK::CrashLog(const std::string& message) {
     engine::Debug::Log(Tag + " CrashLog: " + message);
 }
 
+void OlvoSDK::ShowBanner(const std::string& placement) {
+    _bannerRequest = 1;
+    engine::Debug::Log(Tag + " ShowBanner: " + placement);
+}
+
+void OlvoSDK::HideBanner() {
+    _bannerRequest = -1;
+    engine::Debug::Log(Tag + " HideBanner");
+}
+
+void OlvoSDK::SetScreen(const std::string& screen, const std::string& extra) {
+    _currentScreen = screen;
+    engine::Debug::Log(Tag + " SetScreen: " + screen + " " + extra);
+}
+
 } // namespace Olvo

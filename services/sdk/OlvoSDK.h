@@ -27,6 +27,22 @@ public:
     static void CrashSetCustomKeys(const std::string& key, const std::string& value);
     static void CrashLogException(const std::string& message);
     static void CrashLog(const std::string& message);
+
+    // Advertisements and screens as far as the screens call them before the advertisement service
+    // and the analytics hub join: no advertisement is ever ready, the banner request is recorded.
+    static void ShowBanner(const std::string& placement);
+    static void HideBanner();
+    // 1 after ShowBanner, -1 after HideBanner, 0 before either.
+    static int BannerRequest() { return _bannerRequest; }
+    static bool IsAdsReady() { return false; }
+    static bool IsInterstitialAdReady() { return false; }
+    // Written as "[Olvo] SetScreen: <screen> <extra>"; the last screen is kept.
+    static void SetScreen(const std::string& screen, const std::string& extra);
+    static const std::string& CurrentScreen() { return _currentScreen; }
+
+private:
+    static inline int _bannerRequest = 0;
+    static inline std::string _currentScreen;
 };
 
 } // namespace Olvo

@@ -51,8 +51,8 @@ TEST_F(ProcedureLauncherTest, OfflineStartUpFromTheBuildInitialisesThePackageAnd
     // The root template comes with the screens; until it is authored the game procedure says so by name.
     if (!App::Res()->DefaultPackage()->Has(kRoot))
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ProcedureGame: the game root template " + kRoot));
-    else
-        EXPECT_NE(App::GetProcedure<ProcedureGame>()->GameRoot(), nullptr);
+    else // building it needs the game's components, which only the full game links
+        EXPECT_EQ(App::Res()->CachedHandleCount(ProcedureGame::Tag), 1u);
 }
 
 TEST_F(ProcedureLauncherTest, TheLauncherIsTheHostsStartUpProcedure) {
