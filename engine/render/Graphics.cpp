@@ -451,13 +451,17 @@ void Graphics::DrawGeometry(const Texture* texture, const Vertex* vertices, int 
             }
     }
     s.scratch.resize(static_cast<size_t>(vertexCount));
+    bool opaqueTint = true;
     for (int i = 0; i < vertexCount; ++i) {
         const Vertex& v = vertices[i];
         SDL_Vertex& o = s.scratch[static_cast<size_t>(i)];
         o.position = {v.position.x, v.position.y};
         o.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
         o.tex_coord = {v.uv.x, v.uv.y};
+        opaqueTint = opaqueTint && o.color.a == 255;
     }
+    // Blending an opaque picture changes nothing but costs a read of every covered pixel.
+    if (blend == BlendMode::Alpha && opaqueTint && texture->isOpaque()) blend = BlendMode::None;
     SDL_SetTextureBlendMode(native, ToSdl(blend));
     if (s.accelerated) {
         if (SDL_RenderGeometry(s.renderer, native, s.scratch.data(), vertexCount, indices,

@@ -45,6 +45,23 @@ std::shared_ptr<Texture> Texture::Adopt(void* surface, const std::string& name) 
         return nullptr;
     }
     auto t = std::shared_ptr<Texture>(new Texture());
+    // One pass at load tells whether drawing may skip blending (a level map, a background).
+    bool opaque = true;
+    if (SDL_LockSurface(conv) == 0) {
+        for (int y = 0; y < conv->h && opaque; ++y) {
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(conv->pixels) + y * conv->pitch);
+            for (int x = 0; x < conv->w; ++x)
+                if ((row[x] >> 24) != 0xff) {
+                    opaque = false;
+                    break;
+                }
+        }
+        SDL_UnlockSurface(conv);
+    } else {
+        opaque = false;
+    }
+    t->_opaque = opaque;
     t->_pixels = conv;
     t->_width = conv->w;
     t->_height = conv->h;

@@ -29,6 +29,8 @@ public:
     int height() const { return _height; }
     const std::string& name() const { return _name; }
     bool isRenderTarget() const { return _target; }
+    // Every texel fully opaque (images only): drawn without blending when the tint is opaque too.
+    bool isOpaque() const { return _opaque; }
     // A released temporary render target (RenderTexture::ReleaseTemporary) draws nothing until it is
     // handed out again, so a holder that kept it cannot show another camera's picture.
     bool isReleased() const { return _released; }
@@ -49,6 +51,7 @@ private:
     bool _target = false;
     bool _released = false;
     bool _temporary = false; // handed out by RenderTexture::GetTemporary
+    bool _opaque = false;
     std::string _name;
 };
 

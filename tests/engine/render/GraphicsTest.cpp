@@ -57,6 +57,9 @@ TEST_F(GraphicsTest, TexturedQuadKeepsTexelOrderAndTint) {
     const uint8_t px[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
     auto tex = Texture::FromPixels(2, 2, px, "quad");
     ASSERT_TRUE(tex);
+    EXPECT_TRUE(tex->isOpaque());
+    const uint8_t seeThrough[4] = {255, 255, 255, 254};
+    EXPECT_FALSE(Texture::FromPixels(1, 1, seeThrough, "glass")->isOpaque());
     Graphics::BeginFrame(Color::Black());
     Vec2 corners[4] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}};
     Graphics::DrawQuad(tex.get(), corners, {0, 0, 1, 1}, Color::White());
