@@ -41,6 +41,12 @@ Rect SpriteRenderer::WorldBounds() const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+Vec2 SpriteRenderer::size() const {
+    if (!sprite) return {};
+    Rect b = sprite->bounds();
+    return {b.width, b.height};
+}
+
 void SpriteRenderer::Draw(const RenderContext& ctx) {
     if (!sprite || !sprite->texture()) return;
     Color c = color;

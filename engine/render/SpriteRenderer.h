@@ -25,6 +25,8 @@ public:
     // World-space box of the drawn quad (the well-known `bounds`); empty without a sprite.
     Rect WorldBounds() const override;
     Rect bounds() const { return WorldBounds(); }
+    // The sprite's size in world units before the transform's scale; zero without a sprite.
+    Vec2 size() const;
     void Draw(const RenderContext& ctx) override;
 
     void SetAnimatedSprite(const std::shared_ptr<Sprite>& s) override { sprite = s; }

@@ -220,6 +220,9 @@ TEST_F(RenderSystemTest, SpriteRectCountsFromTheTexturesBottomLeft) {
     auto tex = Texture::FromPixels(2, 2, px, "quad");
     auto* sr = GameObject::Create("s")->AddComponent<SpriteRenderer>();
     sr->sprite = Sprite::Create(tex, {0, 0, 1, 1}, {0.5f, 0.5f}, 0.1f);
+    sr->transform()->SetLocalScale({2, 2, 1});
+    EXPECT_EQ(sr->size(), (Vec2{10, 10})); // unscaled world size
+    EXPECT_EQ(sr->WorldBounds(), (Rect{-10, -10, 20, 20}));
     RenderSystem::RenderFrame();
     EXPECT_EQ(At(100, 50), (Px{0, 0, 255, 255}));
     sr->sprite = Sprite::Create(tex, {1, 1, 1, 1}, {0.5f, 0.5f}, 0.1f);
