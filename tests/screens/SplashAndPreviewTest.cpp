@@ -24,6 +24,8 @@ namespace {
 
 constexpr const char* RootAddress = "Assets/VantorelleGame/Bundles/Root/Root.prefab";
 
+class HomeWidgetsTest : public ScreensFixture {};
+
 class RootTemplateTest : public ScreensFixture {
 protected:
     void SetUp() override {
@@ -55,19 +57,33 @@ TEST_F(RootTemplateTest, TheGameRootHoldsEveryPieceWhereItIsLookedFor) {
     MainEnterCamera* enter = MainEnterCamera::Instance();
     EXPECT_TRUE(enter->camera && enter->rectCanvas && enter->rectMask && enter->rectBg);
     EXPECT_FALSE(enter->camera->gameObject()->activeSelf()) << "hidden until Play";
-    EXPECT_NE(root->transform()->Find("UIRoot/Root"), nullptr);
-    EXPECT_NE(root->transform()->Find("GameRoot/GameCamera"), nullptr);
+    // Lifted to the top of the scene, where the UI kit and the level controller look for them.
+    EXPECT_NE(GameObject::Find("UIRoot/Root"), nullptr);
+    EXPECT_NE(GameObject::Find("GameRoot/GameCamera"), nullptr);
 }
 
-TEST_F(RootTemplateTest, TheSplashFillsToNinetyPercentAndNoFurther) {
+TEST_F(RootTemplateTest, TheSplashFillsWhileStartUpRunsAndGoesWhenItEnds) {
     ASSERT_NE(TemplateLoader::Instantiate(RootAddress), nullptr);
     Frames(1);
-    SplashView* splash = SplashView::Instance();
-    splash->FillFull(2.f);
+    Ref<SplashView> splash(SplashView::Instance());
     Seconds(1.f);
     float mid = splash->sliderProgress->value();
-    EXPECT_GT(mid, 0.2f);
+    EXPECT_GT(mid, 0.3f);
     EXPECT_LT(mid, 0.9f);
+    Seconds(0.9f);
+    EXPECT_LE(splash->sliderProgress->value(), 0.9f);
+    Seconds(0.5f);
+    EXPECT_FALSE(splash) << "destroyed once the start-up has ended";
+}
+
+TEST_F(HomeWidgetsTest, TheSplashBarStopsAtNinetyPercent) {
+    RectTransform* rt = MakeRect("Splash", canvas, {1080, 1920});
+    rt->gameObject()->SetActive(false);
+    auto* splash = rt->gameObject()->AddComponent<SplashView>();
+    splash->sliderProgress = MakeRect("bar", rt, {800, 56})->gameObject()->AddComponent<Slider>();
+    splash->txtProgress = MakeRect("txt", rt, {300, 60})->gameObject()->AddComponent<Text>();
+    rt->gameObject()->SetActive(true);
+    splash->FillFull(1.f);
     Seconds(1.2f);
     EXPECT_FLOAT_EQ(splash->sliderProgress->value(), 0.9f);
     EXPECT_EQ(splash->txtProgress->text(), "90%");
@@ -76,11 +92,10 @@ TEST_F(RootTemplateTest, TheSplashFillsToNinetyPercentAndNoFurther) {
 }
 
 TEST_F(RootTemplateTest, EachCaptureIsItsOwnPictureAndAFrameKeepsItsOwn) {
-    GameObject* root = TemplateLoader::Instantiate(RootAddress);
-    ASSERT_NE(root, nullptr);
+    ASSERT_NE(TemplateLoader::Instantiate(RootAddress), nullptr);
     Frames(1);
     GamePreviewCamera* preview = GamePreviewCamera::Instance();
-    Camera* level = root->transform()->Find("GameRoot/GameCamera")->gameObject()->GetComponent<Camera>();
+    Camera* level = GameObject::Find("GameRoot/GameCamera")->GetComponent<Camera>();
     level->transform()->SetPosition({3, 4, -10});
     level->orthographicSize = 6.5f;
     preview->SetCamera(level);
@@ -143,8 +158,6 @@ TEST_F(RootTemplateTest, TheEnterZoomCallsBackAtPointNineAndHidesAtOne) {
     EXPECT_EQ(calls, 2);
 }
 
-class HomeWidgetsTest : public ScreensFixture {};
-
 TEST_F(HomeWidgetsTest, ChestInfoShowsTodaysProgressAndTheTargetLine) {
     LoadRecords();
     RectTransform* rt = MakeRect("chest", canvas, {600, 200});
@@ -200,6 +213,7 @@ TEST_F(InterstitialGateTest, RefusalsRunTheContinuationAtOnceAndAClockSetBackRes
 }
 
 TEST_F(InterstitialGateTest, InitServiceRunsOnceAndReportsReadyNextFrame) {
+    OlvoSDKService::DestroyInstance();
     int ready = 0;
     OlvoSDKService::Instance().InitService([&] { ++ready; });
     OlvoSDKService::Instance().InitService([&] { ready += 10; });

@@ -19,6 +19,7 @@
 #include "game/data/CoroutineUtil.h"
 #include "game/screens/widgets/HandleOneTouchInputModule.h"
 #include "gamedata/support/GameFixture.h"
+#include "services/OlvoSDKService.h"
 
 class ScreensFixture : public GameFixture {
 protected:
@@ -27,6 +28,7 @@ protected:
         StartScreens();
     }
     void TearDown() override {
+        OlvoSDKService::DestroyInstance();
         engine::Input::Reset();
         engine::LayoutRebuilder::ClearPending();
         GameFixture::TearDown();

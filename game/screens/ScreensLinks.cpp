@@ -1,0 +1,18 @@
+#include "game/screens/ScreensLinks.h"
+
+#include <typeindex>
+
+#include "game/level/LevelLinks.h"
+#include "game/screens/home/HomeView.h"
+#include "game/screens/preview/GamePreviewCamera.h"
+#include "services/OlvoSDKService.h"
+
+void ScreensLinks::Install() {
+    LevelLinks::RegisterView("HomeView", std::type_index(typeid(HomeView)));
+    LevelLinks::Backend backend;
+    backend.setPreviewCamera = [](engine::Camera* levelCamera) {
+        GamePreviewCamera::Instance()->SetCamera(levelCamera);
+    };
+    backend.tryShowInterAD = [](const std::string& category) { OlvoSDKService::TryShowInterAD(category); };
+    LevelLinks::SetBackend(std::move(backend));
+}
