@@ -28,8 +28,8 @@ protected:
         // Downloads go nowhere unless a test serves them.
         engine::AppConfig::Set("cdn.origin", "http://127.0.0.1:9");
         engine::Graphics::Options g;
-        g.width = 216;
-        g.height = 384;
+        g.width = screenWidth;
+        g.height = screenHeight;
         ASSERT_TRUE(engine::Graphics::Init(g));
         UIUtils::ResetCache();
         _sink = engine::Debug::AddSink([this](engine::LogLevel level, const std::string& line) {
@@ -87,6 +87,9 @@ protected:
 
     engine::GameObject* root = nullptr;
     std::vector<std::string> errors;
+    // The drawing surface: small, of the phone's shape, so software drawing stays fast.
+    int screenWidth = 216;
+    int screenHeight = 384;
 
 private:
     int _sink = 0;
