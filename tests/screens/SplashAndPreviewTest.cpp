@@ -7,6 +7,7 @@
 #include "game/data/GameInterADRemoteConfig.h"
 #include "game/data/MainDailyChestData.h"
 #include "game/data/MainDailyChestRemoteConfig.h"
+#include "game/data/UIPool.h"
 #include "game/data/UIUtils.h"
 #include "game/screens/home/ChestInfoWidget.h"
 #include "game/screens/preview/GamePreviewCamera.h"
@@ -60,6 +61,11 @@ TEST_F(RootTemplateTest, TheGameRootHoldsEveryPieceWhereItIsLookedFor) {
     // Lifted to the top of the scene, where the UI kit and the level controller look for them.
     EXPECT_NE(GameObject::Find("UIRoot/Root"), nullptr);
     EXPECT_NE(GameObject::Find("GameRoot/GameCamera"), nullptr);
+    // The effect pools the level screens spawn from.
+    UIPool* pool = UIPool::Instance();
+    EXPECT_NE(pool->GetPool(GameConst::Pool_FX_Explosion02), nullptr);
+    EXPECT_NE(pool->GetPool(GameConst::Pool_FX_Explosion03), nullptr);
+    EXPECT_NE(pool->ShowExplosion03({0, 0, 0}, 0.5f), nullptr);
 }
 
 TEST_F(RootTemplateTest, TheSplashFillsWhileStartUpRunsAndGoesWhenItEnds) {
