@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "delivery/DownloadTask.h"
+#include "delivery/FileUtil.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/web/TestHttpServer.h"
 #include "framework/core/EventKit.h"
 #include "game/data/MainLevelDBJsonConfig.h"
 #include "game/screens/home/HomeLogic.h"
 #include "game/screens/home/HomeView.h"
 #include "game/screens/home/MainLogicFragmentView.h"
+#include "game/screens/popups/DownloadProgressTipView.h"
 #include "game/screens/popups/GameQuitView.h"
 #include "game/screens/popups/SettingView.h"
 #include "game/screens/preview/GamePreviewCamera.h"
@@ -146,6 +150,43 @@ TEST_F(HomeScreenTest, PlayWaitsForAPreviewThatIsStillLoading) {
     EXPECT_TRUE(Logged("WaitPreviewSuccessEnterLevel"));
     EXPECT_TRUE(Home()->gameObject()->activeInHierarchy());
     EXPECT_FALSE(MainEnterCamera::Instance()->IsEntering());
+}
+
+TEST_F(HomeScreenTest, TheProgressPopupIsOnlyForADownloadStillOnItsWay) {
+    StoreProgress(2, true);
+    StartRoot();
+    ASSERT_TRUE(StepUntil([this] { return Page() && Page()->CurrentLevelDownloadTask(); }, 200));
+    auto task = Page()->CurrentLevelDownloadTask();
+    ASSERT_NE(task, nullptr);
+    task->SetState(TaskState::Wait);
+    Page()->_btnPlay->onClick.Invoke();
+    Frames(2);
+    EXPECT_TRUE(Shown(typeid(DownloadProgressTipView)));
+    EXPECT_FALSE(MainEnterCamera::Instance()->IsEntering());
+    App::UI()->Close<DownloadProgressTipView>();
+    Frames(30);
+
+    // A download that already ended: no popup, the page waits for the preview instead.
+    task->SetState(TaskState::Complete);
+    Page()->_btnPlay->onClick.Invoke();
+    Frames(2);
+    EXPECT_FALSE(Shown(typeid(DownloadProgressTipView)));
+    EXPECT_TRUE(Page()->IsWaitingForPreview());
+}
+
+TEST_F(HomeScreenTest, ALevelFromTheLoopbackCdnIsDownloadedThenPreviewed) {
+    vt_test::TestHttpServer cdn(std::string(VT_BINARY_DIR) + "/cdn");
+    ASSERT_TRUE(cdn.ok());
+    AppConfig::Set("cdn.origin", cdn.Url(""));
+    StoreProgress(2, true);
+    StartRoot();
+    auto record = MainLevelDBJsonConfig::Instance().GetLevelData(2);
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(StepUntil([this] { return Page() && Page()->_scenePreviewWidget->IsPreviewSuccess(); }, 600))
+        << "downloaded, then previewed";
+    EXPECT_TRUE(FileUtil::Exists(record->GetDownloadAssetPath()));
+    EXPECT_TRUE(RadaVevLevelController::Instance().HasPreviewLoadLevel(record->id));
+    EXPECT_EQ(Page()->_txtLevel->text(), "Level 3");
 }
 
 } // namespace
