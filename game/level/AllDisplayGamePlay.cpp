@@ -5,7 +5,6 @@
 #include "engine/async/Task.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "game/data/ExtensionUtil.h"
 #include "game/data/RandomUtil.h"
 #include "game/level/PlayerGameModel.h"
 #include "game/level/RadaVevLevelController.h"
@@ -54,10 +53,7 @@ engine::Task<void> AllDisplayGamePlay::OnTreasureItemCollectTreasure(TreasureIte
                                                                      engine::CancellationToken token) {
     auto keepAlive = weak_from_this().lock(); // the level may be unloaded while this waits
     engine::Ref<TreasureItem> ref(cell);
-    float wait = ExtensionUtil::HitFeedback(cell ? cell->transform() : nullptr, [ref] {
-        if (auto* c = ref.Get()) c->UpdateProgress();
-    });
-    co_await engine::Delay(wait, token);
+    co_await PlayCellHitFeedback(ref, token);
     auto model = Model();
     TreasureItem* c = ref.Get();
     if (!model || !c || model->currentCanFindTreasures.ContainsKey(c->id)) co_return;

@@ -5,9 +5,11 @@
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "game/data/ExtensionUtil.h"
 #include "game/data/GameConst.h"
 #include "game/level/PlayerGameModel.h"
 #include "game/level/RadaVevLevelController.h"
+#include "game/level/TreasureItem.h"
 
 std::function<TreasureItem*(engine::Transform* parent)> GamePlayBase::CellFactory;
 
@@ -58,4 +60,13 @@ void GamePlayBase::InitTreasureItemList(engine::Transform* parent, TreasureItemM
 
 int GamePlayBase::GetTreasureCount(const std::string& treasureId) const {
     return RadaVevLevelController::Instance().GetTreasureCount(treasureId);
+}
+
+engine::Task<void> GamePlayBase::PlayCellHitFeedback(engine::Ref<TreasureItem> cell,
+                                                     engine::CancellationToken token) {
+    TreasureItem* c = cell.Get();
+    float wait = ExtensionUtil::HitFeedback(c ? c->transform() : nullptr, [cell] {
+        if (auto* live = cell.Get()) live->UpdateProgress();
+    });
+    co_await engine::Delay(wait, token);
 }

@@ -55,5 +55,9 @@ protected:
     static bool ParseInt(const std::string& text, int& out);
     // The cell data of a listed type: its id, icon and the number to find.
     TreasureItemData CellData(const std::string& treasureId) const;
+    // The first step every listed mode plays on a found cell: the hit bounce, whose midpoint updates the
+    // cell's progress, then the wait until the bounce has played out.
+    static engine::Task<void> PlayCellHitFeedback(engine::Ref<TreasureItem> cell,
+                                                  engine::CancellationToken token);
     std::weak_ptr<PlayerGameModel> _model;
 };

@@ -9,7 +9,6 @@
 #include "engine/core/GameObject.h"
 #include "framework/core/App.h"
 #include "framework/core/EventKit.h"
-#include "game/data/ExtensionUtil.h"
 #include "game/data/GameConst.h"
 #include "game/data/TimeUtil.h"
 #include "game/level/PlayerGameModel.h"
@@ -199,10 +198,7 @@ engine::Task<void> StageDisplayGamePlay::OnTreasureItemCollectTreasure(TreasureI
                                                                        engine::CancellationToken token) {
     auto keepAlive = weak_from_this().lock(); // the level may be unloaded while this waits
     engine::Ref<TreasureItem> ref(cell);
-    float wait = ExtensionUtil::HitFeedback(cell ? cell->transform() : nullptr, [ref] {
-        if (auto* c = ref.Get()) c->UpdateProgress();
-    });
-    co_await engine::Delay(wait, token);
+    co_await PlayCellHitFeedback(ref, token);
     auto model = Model();
     TreasureItem* c = ref.Get();
     if (!model || !c || model->currentCanFindTreasures.ContainsKey(c->id)) co_return;
