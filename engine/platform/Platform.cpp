@@ -235,11 +235,13 @@ const char* Platform::LanguageName(SystemLanguage language) {
 
 RuntimePlatform Platform::GetRuntimePlatform() {
     std::string name = AppConfig::GetString("platform", "");
-    if (name.empty()) return RuntimePlatform::LinuxPlayer;
+    // The game's content (packaged folders, CDN paths, review queries) is laid out for the phone
+    // build, so a desktop run answers as that build unless told otherwise.
+    if (name.empty()) return RuntimePlatform::Android;
     for (const auto& p : kPlatforms)
         if (name == p.name) return p.platform;
-    Debug::LogWarning("Platform: unknown platform setting '" + name + "'; using LinuxPlayer");
-    return RuntimePlatform::LinuxPlayer;
+    Debug::LogWarning("Platform: unknown platform setting '" + name + "'; using Android");
+    return RuntimePlatform::Android;
 }
 
 const char* Platform::RuntimePlatformName(RuntimePlatform platform) {

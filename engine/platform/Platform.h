@@ -71,7 +71,7 @@ public:
     // "de_DE.UTF-8" -> German; "C"/"POSIX" -> English; empty or unrecognised -> Unknown.
     static SystemLanguage LanguageFromLocale(std::string_view locale);
     static const char* LanguageName(SystemLanguage language);
-    // Setting "platform" ("Android", "LinuxPlayer", ...), else LinuxPlayer.
+    // Setting "platform" ("Android", "LinuxPlayer", ...), else Android.
     static RuntimePlatform GetRuntimePlatform();
     static const char* RuntimePlatformName(RuntimePlatform platform);
     static bool IsHeadless();

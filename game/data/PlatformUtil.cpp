@@ -5,7 +5,6 @@
 std::string PlatformUtil::GetPlatformName() {
     switch (engine::Platform::GetRuntimePlatform()) {
     case engine::RuntimePlatform::Android:
-    case engine::RuntimePlatform::LinuxPlayer:
         return "Android";
     case engine::RuntimePlatform::IPhonePlayer:
         return "iOS";

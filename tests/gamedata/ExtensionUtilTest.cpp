@@ -35,9 +35,11 @@ TEST(ExtensionUtil, UpdateActiveOnlyOnChange) {
     engine::Object::DestroyImmediate(go);
 }
 
-TEST(PlatformUtil, DesktopPlayerUsesTheAndroidFolders) {
+TEST(PlatformUtil, DefaultRunUsesTheAndroidFolders) {
     engine::AppConfig::Clear();
     EXPECT_EQ(PlatformUtil::GetPlatformName(), "Android");
+    engine::AppConfig::Set("platform", "LinuxPlayer");
+    EXPECT_EQ(PlatformUtil::GetPlatformName(), "Unsupported");
     engine::AppConfig::Set("platform", "LinuxEditor");
     EXPECT_EQ(PlatformUtil::GetPlatformName(), "Unsupported");
     engine::AppConfig::Set("platform", "IPhonePlayer");

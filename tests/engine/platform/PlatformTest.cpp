@@ -157,12 +157,13 @@ TEST_F(PlatformTest, SystemLanguageFromLocale) {
 }
 
 TEST_F(PlatformTest, RuntimePlatformFromSetting) {
-    EXPECT_EQ(Platform::GetRuntimePlatform(), RuntimePlatform::LinuxPlayer);
-    AppConfig::Set("platform", "Android");
     EXPECT_EQ(Platform::GetRuntimePlatform(), RuntimePlatform::Android);
+    AppConfig::Set("platform", "LinuxPlayer");
+    EXPECT_EQ(Platform::GetRuntimePlatform(), RuntimePlatform::LinuxPlayer);
+    EXPECT_STREQ(Platform::RuntimePlatformName(Platform::GetRuntimePlatform()), "LinuxPlayer");
     AppConfig::Set("platform", "Amiga");
     LogCapture log;
-    EXPECT_EQ(Platform::GetRuntimePlatform(), RuntimePlatform::LinuxPlayer);
+    EXPECT_EQ(Platform::GetRuntimePlatform(), RuntimePlatform::Android);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "unknown platform setting 'Amiga'"));
 }
 
