@@ -2,24 +2,15 @@
 
 #include <cctype>
 
+#include "engine/web/UrlEscape.h"
+
 RemoteServices::RemoteServices(std::string defaultHostServer, std::string fallbackHostServer,
                                std::string generation, std::string packageName)
     : _defaultHostServer(std::move(defaultHostServer)), _fallbackHostServer(std::move(fallbackHostServer)),
       _generation(std::move(generation)), _packageName(std::move(packageName)) {}
 
 std::string RemoteServices::EscapeDataString(const std::string& s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return engine::UrlEscape::Component(s);
 }
 
 namespace {

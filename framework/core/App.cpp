@@ -1,5 +1,7 @@
 #include "framework/core/App.h"
 
+#include "framework/net/HttpKit.h"
+
 #include <array>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -180,6 +182,8 @@ void App::Awake() {
     MakeSlot(AppKitSlot::Audio);
     MakeSlot(AppKitSlot::UI);
     MakeSlot(AppKitSlot::Http);
+    // The HTTP kit lives in this layer: the host makes it unless a stand-in was installed.
+    if (!SlotOf(AppKitSlot::Http).kit) SlotOf(AppKitSlot::Http).kit = std::make_shared<HttpKit>();
 
     PermisionKit::RequestPushNotifications();
     StartUp();

@@ -1,5 +1,8 @@
-// The framework's constant groups: event ids, local storage keys and socket event ids. Constants only.
+// The framework's constant groups: event ids, local storage keys, socket event ids, and the keys the
+// game server and the bundle scrambling share (settings, so a build can set its own).
 #pragma once
+#include <cstdint>
+#include <string>
 
 struct Define {
     struct Event {
@@ -21,5 +24,14 @@ struct Define {
         static constexpr const char* NET_RECEIVE = "NET_RECEIVE";
         // A prefix; the command number follows.
         static constexpr const char* NET_RECEIVE_WITH_CMD = "NET_RECEIVE_WITH_CMD_";
+    };
+    struct Crypto {
+        // The payload cipher's key and vector: 16 ASCII characters each, equal to the server's.
+        // Settings "crypto.aesKey" and "crypto.aesIv"; the defaults are the shipped values.
+        static std::string aesKey();
+        static std::string aesIv();
+        // The head and tail keys of the package scrambling (shared with the packer).
+        static uint8_t HKEY();
+        static uint8_t TKEY();
     };
 };

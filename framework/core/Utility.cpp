@@ -1,5 +1,7 @@
 #include "framework/core/Utility.h"
 
+#include "engine/ui/EventTrigger.h"
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -155,6 +157,23 @@ void Utility::UIButton::AddButtonListener(engine::Button* btn, std::function<voi
         if (BtnClickPreCallback) BtnClickPreCallback();
         if (action) action();
     }));
+}
+
+void Utility::UIButton::AddEventTriggerListener(engine::GameObject* go, std::function<void()> action,
+                                                engine::EventTriggerType eventTriggerType,
+                                                bool hasScaleEffect) {
+    if (!go) return;
+    auto* trigger = go->GetComponent<engine::EventTrigger>();
+    if (!trigger) trigger = go->AddComponent<engine::EventTrigger>();
+    engine::EventTrigger::Entry entry;
+    entry.eventID = eventTriggerType;
+    entry.callback.AddListener(engine::Delegate<void(engine::PointerEventData&)>(
+        [action = std::move(action)](engine::PointerEventData&) {
+            if (BtnTriggerPreCallback) BtnTriggerPreCallback();
+            if (action) action();
+        }));
+    trigger->triggers.push_back(std::move(entry));
+    ChangeClickHandler(go, hasScaleEffect);
 }
 
 void Utility::UIButton::AddButtonListener(engine::GameObject* go, std::function<void()> action,

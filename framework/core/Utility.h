@@ -17,6 +17,7 @@
 namespace engine {
 class GameObject;
 class Button;
+enum class EventTriggerType;
 } // namespace engine
 
 class Utility {
@@ -78,6 +79,7 @@ public:
     public:
         // Run before every click action that AddButtonListener installs (none by default).
         static inline std::function<void()> BtnClickPreCallback;
+        // Run before every event-trigger action that AddEventTriggerListener installs.
         static inline std::function<void()> BtnTriggerPreCallback;
 
         // true adds the press-scale effect when missing; false removes it.
@@ -86,6 +88,10 @@ public:
         static void AddButtonListener(engine::Button* btn, std::function<void()> action, bool hasScaleEffect);
         static void AddButtonListener(engine::GameObject* go, std::function<void()> action,
                                       bool hasScaleEffect);
+        // Adds (never replaces) an entry for that pointer event to the object's event trigger, made
+        // when missing: it runs the pre-trigger hook, then action.
+        static void AddEventTriggerListener(engine::GameObject* go, std::function<void()> action,
+                                            engine::EventTriggerType eventTriggerType, bool hasScaleEffect);
     };
 
     class Encrypt {

@@ -6,6 +6,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/web/UrlEscape.h"
 #include "game/data/ILUtil.h"
 
 void ExtensionUtil::UpdateActive(engine::Component* component, bool active) {
@@ -17,21 +18,7 @@ void ExtensionUtil::UpdateActive(engine::GameObject* go, bool active) {
 }
 
 std::string ExtensionUtil::EscapeURL(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (unsigned char c : text) {
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                          c == '-' || c == '_' || c == '.' || c == '~';
-        if (unreserved) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back('%');
-            out.push_back(hex[c >> 4]);
-            out.push_back(hex[c & 15]);
-        }
-    }
-    return out;
+    return engine::UrlEscape::Component(text);
 }
 
 DelayedHandle ExtensionUtil::StartDelayed(engine::Behaviour* behaviour, float seconds,

@@ -8,14 +8,15 @@ Serves files under --root and a few test paths:
   /__reset               announces 100000 bytes, sends 1000, resets the connection
   /__echo                echoes method, path, headers and body as JSON (GET or POST)
   /__drip/<bytes>/<ms>   sends the bytes in 16 slices spread over that many milliseconds
-  /__stats               {"max_concurrent": n, "requests": [paths...]}
+  /__stats               {"max_concurrent": n, "requests": [paths...], "posts": [{path, body, authorization}...]}
+Any other path serves the file under --root, for POST too (the body is read and kept for /__stats).
 Prints "PORT <n>" once listening on 127.0.0.1 (port 0 picks a free one).
 """
 import argparse, json, os, socket, ssl, struct, sys, threading, time
 from http.server import ThreadingHTTPServer, SimpleHTTPRequestHandler
 
 lock = threading.Lock()
-state = {"active": 0, "max": 0, "requests": []}
+state = {"active": 0, "max": 0, "requests": [], "posts": []}
 
 
 class Handler(SimpleHTTPRequestHandler):
@@ -43,6 +44,11 @@ class Handler(SimpleHTTPRequestHandler):
         self.wfile.write(body)
 
     def do_POST(self):
+        n = int(self.headers.get("Content-Length", "0") or 0)
+        self._body = self.rfile.read(n) if n else b""
+        with lock:
+            state["posts"].append({"path": self.path, "body": self._body.decode("utf-8", "replace"),
+                                   "authorization": self.headers.get("Authorization", "")})
         self.do_GET()
 
     def do_GET(self):
@@ -52,6 +58,7 @@ class Handler(SimpleHTTPRequestHandler):
         except (BrokenPipeError, ConnectionResetError):
             pass
         finally:
+            self._body = None  # the handler object serves the connection's next request too
             self._leave()
 
     def _route(self):
@@ -78,8 +85,11 @@ class Handler(SimpleHTTPRequestHandler):
             self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
             self.close_connection = True
         elif p == "/__echo":
-            n = int(self.headers.get("Content-Length", "0") or 0)
-            body = self.rfile.read(n).decode("utf-8", "replace") if n else ""
+            raw = getattr(self, "_body", None)
+            if raw is None:
+                n = int(self.headers.get("Content-Length", "0") or 0)
+                raw = self.rfile.read(n) if n else b""
+            body = raw.decode("utf-8", "replace")
             out = {"method": self.command, "path": self.path, "headers": dict(self.headers), "body": body}
             self._send(200, json.dumps(out).encode(), "application/json")
         elif p.startswith("/__drip/"):
@@ -97,7 +107,8 @@ class Handler(SimpleHTTPRequestHandler):
                 time.sleep(ms / 16000.0)
         elif p == "/__stats":
             with lock:
-                body = json.dumps({"max_concurrent": state["max"], "requests": state["requests"]}).encode()
+                body = json.dumps({"max_concurrent": state["max"], "requests": state["requests"],
+                                   "posts": state["posts"]}).encode()
             self._send(200, body, "application/json")
         else:
             SimpleHTTPRequestHandler.do_GET(self)

@@ -6,6 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/PointerEventData.h"
 #include "framework/core/UIButtonClickHandler.h"
 #include "framework/core/Utility.h"
@@ -17,6 +19,7 @@ class UIButtonTest : public EngineFixture {
 protected:
     void TearDown() override {
         Utility::UIButton::BtnClickPreCallback = nullptr;
+        Utility::UIButton::BtnTriggerPreCallback = nullptr;
         EngineFixture::TearDown();
     }
 };
@@ -63,6 +66,33 @@ TEST_F(UIButtonTest, PressScaleShrinksOnlyInteractableButtonsAndReleaseAlwaysRes
     Utility::UIButton::ChangeClickHandler(go, false);
     engine::Engine::Instance().RunFrame();
     EXPECT_EQ(go->GetComponent<UIButtonClickHandler>(), nullptr);
+}
+
+TEST_F(UIButtonTest, EventTriggerListenersAddUpAndRunOnlyForTheirEvent) {
+    auto* go = engine::GameObject::Create("Panel");
+    std::vector<std::string> calls;
+    using engine::EventTriggerType;
+    Utility::UIButton::AddEventTriggerListener(
+        go, [&] { calls.push_back("down 1"); }, EventTriggerType::PointerDown, true);
+    Utility::UIButton::AddEventTriggerListener(
+        go, [&] { calls.push_back("down 2"); }, EventTriggerType::PointerDown, true);
+    Utility::UIButton::AddEventTriggerListener(
+        go, [&] { calls.push_back("up"); }, EventTriggerType::PointerUp, true);
+    Utility::UIButton::BtnTriggerPreCallback = [&] { calls.push_back("pre"); };
+    EXPECT_EQ(go->GetComponents<engine::EventTrigger>().size(), 1u);
+    EXPECT_EQ(go->GetComponents<UIButtonClickHandler>().size(), 1u);
+
+    engine::PointerEventData e;
+    engine::ExecuteEvents::Execute<engine::IPointerDownHandler>(go, [&](auto& h) { h.OnPointerDown(e); });
+    EXPECT_EQ(calls, (std::vector<std::string>{"pre", "down 1", "pre", "down 2"}));
+    calls.clear();
+    engine::ExecuteEvents::Execute<engine::IPointerClickHandler>(go, [&](auto& h) { h.OnPointerClick(e); });
+    EXPECT_TRUE(calls.empty()) << "no entry for a click";
+    engine::ExecuteEvents::Execute<engine::IPointerUpHandler>(go, [&](auto& h) { h.OnPointerUp(e); });
+    EXPECT_EQ(calls, (std::vector<std::string>{"pre", "up"}));
+
+    Utility::UIButton::AddEventTriggerListener(go, nullptr, EventTriggerType::Drag, false);
+    EXPECT_EQ(go->GetComponent<engine::EventTrigger>()->triggers.size(), 4u);
 }
 
 } // namespace
