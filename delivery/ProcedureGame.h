@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/async/Task.h"
+#include "engine/core/GameObject.h"
 #include "framework/core/App.h"
 #include "framework/core/FsmState.h"
 

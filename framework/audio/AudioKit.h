@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "framework/audio/AudioAgent.h"
 
