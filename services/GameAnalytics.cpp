@@ -91,3 +91,31 @@ void GameAnalytics::LevelEndSuccess(int b_play) {
     if (b_play > levelEndSuccessNum) return;
     Olvo::OlvoSDK::LogEvent("level_end_success_" + std::to_string(b_play), nlohmann::json::object(), 10);
 }
+
+void GameAnalytics::TutorialBegin() {
+    Olvo::OlvoSDK::LogEvent("tutorial_begin", nlohmann::json::object(), -1);
+}
+
+void GameAnalytics::Tutorial1Clk() {
+    Olvo::OlvoSDK::LogEvent("tutorial_1_next_clk", nlohmann::json::object(), -1);
+}
+
+void GameAnalytics::Tutorial2Imp() {
+    Olvo::OlvoSDK::LogEvent("tutorial_2_imp", nlohmann::json::object(), -1);
+}
+
+void GameAnalytics::Tutorial2Clk() {
+    Olvo::OlvoSDK::LogEvent("tutorial_2_next_clk", nlohmann::json::object(), -1);
+}
+
+void GameAnalytics::Tutorial3Imp() {
+    Olvo::OlvoSDK::LogEvent("tutorial_3_imp", nlohmann::json::object(), -1);
+}
+
+void GameAnalytics::Tutorial3Clk() {
+    Olvo::OlvoSDK::LogEvent("tutorial_3_next_clk", nlohmann::json::object(), -1);
+}
+
+void GameAnalytics::TutorialComplete() {
+    Olvo::OlvoSDK::LogEvent("tutorial_complete", nlohmann::json::object(), -1);
+}

@@ -49,6 +49,14 @@ public:
     // "level_end_success_<b_play>" while b_play is at most levelEndSuccessNum.
     static void LevelEndSuccess(int b_play);
     static inline int levelEndSuccessNum = 20;
+    // The first-level tutorial's steps, without parameters.
+    static void TutorialBegin();
+    static void Tutorial1Clk();
+    static void Tutorial2Imp();
+    static void Tutorial2Clk();
+    static void Tutorial3Imp();
+    static void Tutorial3Clk();
+    static void TutorialComplete();
     static void SpendVirtualCurrency(const std::string& virtual_currency_name,
                                      const std::string& cost_category, const std::string& level_id, int value,
                                      int balance);
