@@ -200,6 +200,42 @@ TEST_F(LevelBuilderTest, RefusesLevelsThatBreakTheContractAndWritesNothing) {
     }
 }
 
+TEST_F(LevelBuilderTest, TheFirstLevelOfACatalogueMayNeitherTimeOutNorRunOutOfMisses) {
+    // Level 0 is played under the first-level tutorial; a limit there could fail the tutorial.
+    struct Case {
+        const char* what;
+        json limits;
+        bool first;
+        const char* message; // null: builds
+    } cases[] = {
+        {"a time limit on level 0", {{"time", 120}}, true, "may have no time limit, but time is 120"},
+        {"a miss limit on level 0", {{"life", 3}}, true, "may have no miss limit, but life is 3"},
+        {"a limit that is not a number", {{"time", "0"}}, true, "may have no time limit"},
+        {"no limits on level 0", {{"time", 0}, {"life", 0}}, true, nullptr},
+        {"both limits on a later level", {{"time", 120}, {"life", 3}}, false, nullptr},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        json rec = {{"id", kId}, {"level_play_type", 1}, {"level_type_param", "4"}};
+        rec.update(c.limits);
+        json datas = json::array();
+        if (!c.first)
+            datas.push_back({{"id", "l01_other_normal"}, {"level_play_type", 1}, {"level_type_param", "1"}});
+        datas.push_back(rec);
+        fs::path cat = _root / "catalogue.json";
+        Write(cat, json{{"datas", datas}}.dump());
+        auto r = Build("--catalogue " + cat.string());
+        if (!c.message) {
+            EXPECT_EQ(r.exitCode, 0) << r.output;
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(ScenePath()));
+    }
+}
+
 TEST_F(LevelBuilderTest, ChecksAHandMadeSceneFile) {
     ASSERT_EQ(Build().exitCode, 0);
     json s = Scene();

@@ -151,6 +151,35 @@ TEST_F(LevelCheckFixture, BrokenLevelsFailWithTheReason) {
     }
 }
 
+TEST_F(LevelCheckFixture, TheCataloguesFirstLevelHasNoTimeOrMissLimit) {
+    // Level 0 is played under the first-level tutorial, which must not end in a failure.
+    WriteLevel();
+    const std::string self = R"({"id": "l09_pantry_normal", "level_play_type": 1, "level_type_param": "16")";
+    const std::string other = R"({"id": "l01_other_normal", "level_play_type": 1, "level_type_param": "1"})";
+    struct Case {
+        const char* name;
+        std::string datas;
+        const char* expected; // null: passes
+    };
+    const Case cases[] = {
+        {"time limit on level 0", self + R"(, "time": 90})", "may have no time limit, but time is 90"},
+        {"miss limit on level 0", self + R"(, "life": 2})", "may have no miss limit, but life is 2"},
+        {"limits on a later level", other + ", " + self + R"(, "time": 90, "life": 2})", nullptr},
+        {"no limits on level 0", self + R"(, "time": 0, "life": 0})", nullptr},
+    };
+    for (const Case& c : cases) {
+        const fs::path catalogue = _root / "catalogue.json";
+        WriteFile(catalogue, "{\"datas\": [" + c.datas + "]}");
+        const RunResult r = RunChecker("--catalogue " + catalogue.string() + " " + _dir.string());
+        if (!c.expected) {
+            EXPECT_EQ(r.exitCode, 0) << c.name << "\n" << r.output;
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 1) << c.name << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.expected), std::string::npos) << c.name << "\n" << r.output;
+    }
+}
+
 TEST_F(LevelCheckFixture, BitmapInLayerIsRejected) {
     WriteLevel();
     WriteFile(

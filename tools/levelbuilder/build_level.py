@@ -18,7 +18,9 @@ The scene is checked after it is made, the same check --check runs on any scene 
   - every treasure id has an icon among treasureSprites named exactly like it, and that sprite exists;
   - the level's catalogue record (the first catalogue that lists it; the manifest's suggested display
     settings when none does) can be met: enough instances for the all and single modes, enough types
-    for every stage, a refill parameter of three positive numbers, and something to find at all.
+    for every stage, a refill parameter of three positive numbers, and something to find at all;
+  - a level that a catalogue lists first (level 0, played under the tutorial) has neither a time
+    limit nor a miss limit there, so the tutorial cannot end in a failure.
 A refused scene is not written (an older one is removed), the reasons go to stderr, and the exit
 status is 1, so the build stops before it packs a level the game could not play.
 
@@ -174,6 +176,25 @@ def catalogue_record(level_id, catalogues):
             if isinstance(rec, dict) and rec.get("id") == level_id:
                 return rec, path
     return None, None
+
+
+def first_level_reasons(level_id, catalogues):
+    """Level 0 is played under the first-level tutorial, which must not end in a failure: in every
+    catalogue that lists the level first, it has neither a time limit nor a miss limit."""
+    reasons = []
+    for path in catalogues:
+        with open(path, encoding="utf-8") as f:
+            table = json.load(f)
+        datas = table.get("datas", []) if isinstance(table, dict) else []
+        first = datas[0] if datas and isinstance(datas[0], dict) else None
+        if first is None or first.get("id") != level_id:
+            continue
+        for key, limit in (("time", "time limit"), ("life", "miss limit")):
+            v = first.get(key, 0)
+            if not (isinstance(v, int) and not isinstance(v, bool) and v == 0):
+                reasons.append("catalogue %s: level 0 is the tutorial's level and may have no %s, but %s is %r"
+                               % (os.path.basename(path), limit, key, v))
+    return reasons
 
 
 def _int(text):
@@ -333,7 +354,7 @@ def build(level_dir, out_dir, catalogues, asset_roots):
             return True
         return make_exists(roots)(address)
 
-    reasons = check_scene(scene, lid, exists, record, where)
+    reasons = check_scene(scene, lid, exists, record, where) + first_level_reasons(lid, catalogues)
     target = os.path.join(out_dir, lid + ".scene")
     if reasons:
         if os.path.exists(target):
@@ -375,6 +396,7 @@ def main(argv):
             reasons = check_scene(scene, lid, make_exists(a.assets), record,
                                   "catalogue %s" % os.path.basename(where) if where and where.endswith(".json")
                                   and os.path.isfile(where) else (where or ""))
+            reasons += first_level_reasons(lid, a.catalogue)
             if reasons:
                 raise Refused(reasons)
             print("level builder: %s: the scene meets the level contract" % lid)

@@ -4,9 +4,11 @@
 Checks each manifest against the format of docs/level-source.md: schema and types, files that
 exist and parse as SVG without bitmaps or outside references, snake_case ids, one icon per
 treasure id, hit areas of at least 9 mm at the starting zoom, instances inside the map, the
-prompt of theme and reward levels, and a display setting the scene can satisfy. It does not
+prompt of theme and reward levels, a display setting the scene can satisfy, and no time or miss
+limit on the catalogues' first level (played under the tutorial). It does not
 judge the drawing itself (compose.py renders a preview for that).
-Usage: check.py [level_id_or_dir ...]   (default: every level under LevelSources/)
+Usage: check.py [--catalogue FILE]... [level_id_or_dir ...]   (default: every level under LevelSources/;
+       the packaged catalogue and the CDN copies under content/cdn/level-configs/)
 Exit status: 0 when every level passes, 1 when any error was found, 2 on bad usage.
 """
 import json
@@ -232,21 +234,59 @@ def check_display(rep, display, types, label="display"):
 
 
 CATALOGUE = os.path.join(ls.REPO, "content", "VantorelleGame", "Bundles", "Configs", "MainLevelDB.json")
+CDN_CATALOGUES = os.path.join(ls.REPO, "content", "cdn", "level-configs")
+# --catalogue FILE (repeatable) replaces these: the first named one then stands for the packaged one.
+catalogue_override = None
 _catalogue_cache = {}
+
+
+def catalogue_paths():
+    """The packaged catalogue first, then the CDN copies; only those that exist."""
+    if catalogue_override is not None:
+        return list(catalogue_override)
+    cdn = []
+    if os.path.isdir(CDN_CATALOGUES):
+        cdn = [os.path.join(CDN_CATALOGUES, f) for f in sorted(os.listdir(CDN_CATALOGUES)) if f.endswith(".json")]
+    return [p for p in [CATALOGUE] + cdn if os.path.isfile(p)]
+
+
+def _catalogue_records(path):
+    if path not in _catalogue_cache:
+        with open(path, encoding="utf-8") as f:
+            doc = json.load(f)
+        datas = doc.get("datas", []) if isinstance(doc, dict) else []
+        _catalogue_cache[path] = [e for e in datas if isinstance(e, dict)] if isinstance(datas, list) else []
+    return _catalogue_cache[path]
 
 
 def catalogue_entry(level_id):
     """The level's entry in the packaged catalogue, or None (no catalogue, or the level is not listed)."""
-    if "entries" not in _catalogue_cache:
-        entries = {}
-        if os.path.isfile(CATALOGUE):
-            with open(CATALOGUE, encoding="utf-8") as f:
-                doc = json.load(f)
-            for e in doc.get("datas", []) if isinstance(doc, dict) else []:
-                if isinstance(e, dict) and isinstance(e.get("id"), str):
-                    entries[e["id"]] = e
-        _catalogue_cache["entries"] = entries
-    return _catalogue_cache["entries"].get(level_id)
+    paths = catalogue_paths()
+    packaged = paths[0] if paths and (catalogue_override is not None or paths[0] == CATALOGUE) else None
+    if packaged is None:
+        return None
+    for e in _catalogue_records(packaged):
+        if e.get("id") == level_id:
+            return e
+    return None
+
+
+def check_first_level(rep, level_id):
+    """Level 0 is played under the first-level tutorial, which must not end in a failure: every
+    catalogue that lists the level first gives it neither a time limit nor a miss limit."""
+    for path in catalogue_paths():
+        try:
+            records = _catalogue_records(path)
+        except ValueError as e:
+            rep.error("catalogue %s is not valid JSON: %s" % (path, e))
+            continue
+        if not records or records[0].get("id") != level_id:
+            continue
+        for key, limit in (("time", "time limit"), ("life", "miss limit")):
+            v = records[0].get(key, 0)
+            if not (isinstance(v, int) and not isinstance(v, bool) and v == 0):
+                rep.error("catalogue %s: level 0 is the tutorial's level and may have no %s, but %s is %r"
+                          % (os.path.basename(path), limit, key, v))
 
 
 def check_catalogue(rep, level_id, display, types):
@@ -435,6 +475,7 @@ def check_level(level_dir):
 
     check_display(rep, m.get("display"), types)
     check_catalogue(rep, lid, m.get("display"), types)
+    check_first_level(rep, lid)
 
     # Files that the manifest does not name are left-overs the builder would ignore.
     for sub, key in (("items", "file"), ("icons", "icon")):
@@ -448,7 +489,19 @@ def check_level(level_dir):
 
 
 def main(argv):
-    dirs = ls.level_dirs(argv[1:])
+    global catalogue_override
+    args = []
+    rest = iter(argv[1:])
+    for a in rest:
+        if a == "--catalogue":
+            path = next(rest, None)
+            if path is None:
+                print("levelcheck: --catalogue needs a file", file=sys.stderr)
+                return 2
+            catalogue_override = (catalogue_override or []) + [path]
+        else:
+            args.append(a)
+    dirs = ls.level_dirs(args)
     if not dirs:
         print("levelcheck: no level sources found", file=sys.stderr)
         return 2
