@@ -4,11 +4,13 @@
 
 #include "game/level/LevelLinks.h"
 #include "game/screens/home/HomeView.h"
+#include "game/screens/popups/LevelPauseView.h"
 #include "game/screens/preview/GamePreviewCamera.h"
 #include "services/OlvoSDKService.h"
 
 void ScreensLinks::Install() {
     LevelLinks::RegisterView("HomeView", std::type_index(typeid(HomeView)));
+    LevelLinks::RegisterView("LevelPauseView", std::type_index(typeid(LevelPauseView)));
     LevelLinks::Backend backend;
     backend.setPreviewCamera = [](engine::Camera* levelCamera) {
         GamePreviewCamera::Instance()->SetCamera(levelCamera);
