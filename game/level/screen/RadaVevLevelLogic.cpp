@@ -38,6 +38,7 @@
 #include "game/level/RadaVevLevelController.h"
 #include "game/level/StageDisplayGamePlay.h"
 #include "game/level/TreasureItem.h"
+#include "game/level/tutorial/TutorialView.h"
 #include "services/FirebaseUtil.h"
 #include "services/GameAnalytics.h"
 #include "services/OlvoSDKService.h"
@@ -48,7 +49,6 @@ using namespace engine;
 namespace {
 
 constexpr const char* kPauseView = "LevelPauseView";
-constexpr const char* kTutorialView = "TutorialView";
 
 // The level screen's templates come through the resource kit under the level's tag when a package is
 // up; a bare run (tests, tools) reads them from the asset database.
@@ -277,14 +277,12 @@ Task<void> RadaVevLevelLogic::LevelEnterComplete(std::shared_ptr<RadaVevLevelLog
     if (self->_isShowNewPlayerTutorial) {
         ::Subscribe(
             GameConst::Event_TutorialView_FindTreasureTutorial,
-            EventDelegate<std::function<void()>>(self.get(), &RadaVevLevelLogic::TutorialTipFindTreasure),
+            EventDelegate<FindTreasureCallback>(self.get(), &RadaVevLevelLogic::TutorialTipFindTreasure),
             view);
-        if (!LevelLinks::IsViewRegistered(kTutorialView)) {
+        if (!TutorialView::Open(self.get())) {
             // Without its tutorial the level must still be playable and pausable.
             Debug::LogError("RadaVevLevelLogic: the tutorial did not open");
             self->FinishTutorial();
-        } else {
-            LevelLinks::OpenSync(kTutorialView, {UIArg(self.get())});
         }
     } else if (controller->IsAcceptanceLevel()) {
         ::Subscribe(GameConst::Event_Cheat_HintAllTreasures,
@@ -522,7 +520,7 @@ Map::InteractionItem* RadaVevLevelLogic::TutorialTreasure() const {
     return best;
 }
 
-void RadaVevLevelLogic::TutorialTipFindTreasure(std::function<void()> callback) {
+void RadaVevLevelLogic::TutorialTipFindTreasure(FindTreasureCallback callback) {
     Map::InteractionItem* item = TutorialTreasure();
     RadaVevLevelController* controller = Controller();
     LevelCameraViewHandler* handler = controller ? controller->GetLevelCameraViewHandler() : nullptr;
@@ -587,7 +585,7 @@ void RadaVevLevelLogic::OnExit() {
     Unsubscribe(GameConst::Event_RadaVevLevelView_StageComplete,
                 EventDelegate<>(this, &RadaVevLevelLogic::OnStageComplete));
     Unsubscribe(GameConst::Event_TutorialView_FindTreasureTutorial,
-                EventDelegate<std::function<void()>>(this, &RadaVevLevelLogic::TutorialTipFindTreasure));
+                EventDelegate<FindTreasureCallback>(this, &RadaVevLevelLogic::TutorialTipFindTreasure));
     Unsubscribe(GameConst::Event_Cheat_HintAllTreasures,
                 EventDelegate<bool>(this, &RadaVevLevelLogic::OnCheatHintAllTreasures));
     Unsubscribe(GameConst::Event_CheckTreasureHighlight,

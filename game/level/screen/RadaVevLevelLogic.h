@@ -23,13 +23,16 @@
 #include "game/level/InteractionItem.h"
 #include "game/level/TreasureItemMap.h"
 #include "game/level/screen/RadaVevLevelView.h"
+#include "game/level/tutorial/ITutorialLevelLogic.h"
 
 class GamePlayBase;
 class PlayerGameModel;
 class RadaVevLevelController;
 class TreasureItem;
 
-class RadaVevLevelLogic : public BaseLogic, public std::enable_shared_from_this<RadaVevLevelLogic> {
+class RadaVevLevelLogic : public BaseLogic,
+                          public ITutorialLevelLogic,
+                          public std::enable_shared_from_this<RadaVevLevelLogic> {
 public:
     // One bottom cloud's width and how far below the map the camera may look (world units).
     static constexpr float BottomCloudWidth = 21.6f;
@@ -65,9 +68,9 @@ public:
     bool OnCheckCanUseHintProp();
     void OnHintPropClick();
     // The tutorial's hooks.
-    void TutorialTipFindTreasure(std::function<void()> callback);
-    void SetViewClickable(bool clickable);
-    void FinishTutorial();
+    void TutorialTipFindTreasure(FindTreasureCallback callback) override;
+    void SetViewClickable(bool clickable) override;
+    void FinishTutorial() override;
 
     void OnShowADSwitch2Background() { _isShowADSwitch2Background = true; }
     void OnShowPassLevelBtn(bool isShow);
@@ -95,7 +98,7 @@ public:
     const RadaVevLevelView::LevelPoolDict& LevelPools() const { return _levelPoolDict; }
     std::vector<engine::GameObject*> BottomClouds() const;
     RadaVevLevelView* View() const { return _view.Get(); }
-    // The point of the map whose nearest instance the tutorial shows, and that instance.
+    // The instance nearest the map's centre, which the tutorial shows first.
     Map::InteractionItem* TutorialTreasure() const;
     // Whether a world point lies in the part of the rectangle above the bottom panel.
     static bool IsInView(engine::Vec2 pos, engine::Vec2 leftBottom, engine::Vec2 rightTop, float bottomRatio);

@@ -1,7 +1,7 @@
 // The level screen on a generated fixture level: the level fixture's controller and game camera, a
 // small headless drawing surface of the phone's shape, the real UI root with its camera and event
 // system, and the real RadaVevLevelView opened by the controller. Popups of the layers above (pause,
-// success, home, tutorial) are recorded, not opened.
+// success, home) are recorded, not opened.
 #pragma once
 #include <memory>
 #include <string>
@@ -28,9 +28,6 @@
 
 namespace vt_level {
 
-// Stands for the tutorial popup, which opens through LevelLinks by name.
-class FakeTutorialView {};
-
 class LevelScreenFixture : public LevelFixture {
 public:
     void SetUp() override {
@@ -51,7 +48,6 @@ public:
         b.setPreviewCamera = [this](engine::Camera* c) { previewCamera = c; };
         b.tryShowInterAD = [this](const std::string& cat) { interstitials.push_back(cat); };
         LevelLinks::SetBackend(b);
-        LevelLinks::RegisterView("TutorialView", std::type_index(typeid(FakeTutorialView)));
         GamePlayBase::CellFactory = [](engine::Transform* parent) {
             auto* go = engine::GameObject::Create(
                 "TreasureItem", parent, std::unique_ptr<engine::Transform>(new engine::RectTransform()));

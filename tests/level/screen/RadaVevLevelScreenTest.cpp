@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/level/tutorial/TutorialView.h"
 #include "level/screen/LevelScreenFixture.h"
 #include "services/sdk/OlvoSDK.h"
 
@@ -179,12 +180,10 @@ TEST_F(LevelScreenTest, TheNewPlayersTutorialCanNeverLoseTheLevel) {
     ASSERT_TRUE(Play(FixtureLevel{}, LevelPlayType::AllDisplay, "9", 2, 1));
     RadaVevLevelLogic* logic = Logic();
     EXPECT_TRUE(logic->IsShowNewPlayerTutorial());
-    ASSERT_EQ(Opened("TutorialView"), 1);
-    for (auto& c : calls)
-        if (c.view == "TutorialView") {
-            ASSERT_EQ(c.args.size(), 1u);
-            EXPECT_EQ(c.args[0].Get<RadaVevLevelLogic*>(), logic) << "the tutorial gets the level logic";
-        }
+    TutorialView* tutorial = App::UI()->GetUI<TutorialView>();
+    ASSERT_NE(tutorial, nullptr);
+    Frames(1);
+    EXPECT_EQ(tutorial->LevelLogic(), logic) << "the tutorial gets the level logic";
     // During the tutorial: a miss costs nothing, the countdown stands, the background opens no popup.
     TapScreen({135, 300});
     Seconds(3);
