@@ -113,7 +113,9 @@ TEST_F(TutorialViewTest, ThreeStepsRunInOrderWithTheirCameraLimitsAndAnalytics) 
 
 TEST_F(TutorialViewTest, TheTutorialIsMarkedDoneWhenItOpensSoARestartSkipsIt) {
     ASSERT_TRUE(PlayerData::Instance().IsNewUser());
-    OpenTutorial();
+    TutorialView* view = OpenTutorial();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->LevelLogic(), logic.get());
     EXPECT_FALSE(PlayerData::Instance().IsNewUser());
     Restart(); // quit during step 1, without any later flush
     LoadRecords();
@@ -185,21 +187,21 @@ TEST_F(TutorialViewTest, OverlayHoleFollowsTheGivenTargetAndClosingDisarmsIt) {
     ASSERT_NE(tip, nullptr);
     EXPECT_FALSE(tip->_noviceGuidanceHighLight->interactable()) << "disarmed when it wakes";
 
-    // An off-centre target: the hand of the template (200 wide, at (150, -170) from the centre).
+    // An off-centre target: the hand of the template (200 wide, at (70, -150) from the centre).
     engine::Image* hand = view->FindChildComponent<engine::Image>("root/tip_item_find_guide/parent/hand");
     ASSERT_NE(hand, nullptr);
     tip->ShowNoviceGuidanceHighLight(hand);
     EXPECT_TRUE(tip->_noviceGuidanceHighLight->interactable());
     engine::Vec4 c = tip->_material->GetVector("_Center");
-    EXPECT_NEAR(c.x, 150, 0.01f);
-    EXPECT_NEAR(c.y, -170, 0.01f);
+    EXPECT_NEAR(c.x, 70, 0.01f);
+    EXPECT_NEAR(c.y, -150, 0.01f);
     EXPECT_NEAR(tip->_material->GetFloat("_Slider"), 110, 0.01f);
     EXPECT_EQ(tip->_img->transform()->GetSiblingIndex(),
               static_cast<int>(tip->_img->transform()->parent()->childCount()) - 1)
         << "drawn over its siblings";
     Vec2 p = tip->WorldToCanvasPos(hand->rectTransform()->TransformPoint({0, 0, 0}));
-    EXPECT_NEAR(p.x, 150, 0.01f);
-    EXPECT_NEAR(p.y, -170, 0.01f);
+    EXPECT_NEAR(p.x, 70, 0.01f);
+    EXPECT_NEAR(p.y, -150, 0.01f);
 
     int presses = 0;
     tip->_noviceGuidanceHighLight->onClick.AddListener([&] { ++presses; });
