@@ -5,6 +5,7 @@
 #include "delivery/FileUtil.h"
 #include "engine/core/AppConfig.h"
 #include "engine/web/TestHttpServer.h"
+#include "framework/ui/UIViewAttribute.h"
 #include "screens/success/SuccessFixture.h"
 
 using namespace engine;
@@ -93,12 +94,17 @@ TEST_F(LevelSuccessTest, WithTheChestAndTheRatePromptDueTheChestComesFirstThenTh
     EXPECT_EQ(Count("openAsync", "RateView"), 1);
 }
 
-TEST_F(LevelSuccessTest, APromptThatCannotOpenDoesNotLeaveThePlayerWithoutButtons) {
-    StartAtHome(1);
-    SetChest(2, 0);
+TEST_F(LevelSuccessTest, PopupsThatCannotOpenDoNotLeaveThePlayerWithoutButtons) {
+    StartAtHome(1); // the chest and the rate prompt are both due; neither can open
+    SetChest(0, 0);
     failingView = "RateView";
+    const UIViewAttribute chest = *UIViewAttribute::Find<ChestRewardView>();
+    UIViewAttribute::Unregister(typeid(ChestRewardView));
     PlayAndWin();
-    ASSERT_TRUE(StepUntil([] { return ButtonsShown(); }, 400));
+    const bool shown = StepUntil([] { return ButtonsShown(); }, 400);
+    UIViewAttribute::Register<ChestRewardView>(chest);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(Logged("the chest popup did not open"));
     EXPECT_TRUE(Logged("the rate prompt did not open"));
     EXPECT_TRUE(LoggedLine(LevelSuccessLogic::QueueDoneLog));
 }
