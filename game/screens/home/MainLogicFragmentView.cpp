@@ -226,14 +226,15 @@ Task<void> MainLogicFragmentView::WaitPreviewSuccessEnterLevel(Ref<MainLogicFrag
     timeout.CancelAfter(PreviewWaitSeconds);
     CancellationToken token = timeout.Token();
     bool ready = false;
+    // Named, not a temporary of the co_await: GCC 12 destroys such a temporary twice, which released
+    // the owner token's state early.
+    auto previewReady = [page, owner] {
+        MainLogicFragmentView* p = page.Get();
+        if (!p || owner.IsCancellationRequested()) throw OperationCanceledException();
+        return p->IsCurrentPreviewReady();
+    };
     try {
-        co_await WaitUntil(
-            [page, owner] {
-                MainLogicFragmentView* p = page.Get();
-                if (!p || owner.IsCancellationRequested()) throw OperationCanceledException();
-                return p->IsCurrentPreviewReady();
-            },
-            token);
+        co_await WaitUntil(previewReady, token);
         ready = true;
     } catch (const std::exception& e) {
         LogKit::E(std::string("WaitPreviewSuccessEnterLevel: ") + e.what());
