@@ -9,6 +9,7 @@
 #include "engine/ui/UITweens.h"
 #include "framework/core/App.h"
 #include "framework/core/EventKit.h"
+#include "framework/core/LogKit.h"
 #include "framework/ui/UIKit.h"
 #include "game/data/GameConst.h"
 #include "game/data/ILUtil.h"
@@ -167,6 +168,14 @@ void TutorialView::OnFinishScaleTutorial() {
     _step = Step::Done;
     if (UIKit* ui = App::UI()) ui->Close<TutorialView>();
     GameAnalytics::TutorialComplete();
+}
+
+void TutorialView::Update() {
+    UIView::Update();
+    if (_closing || !_levelLogic || !_levelLogicLife.expired() || _step == Step::Done) return;
+    _closing = true;
+    LogKit::W("TutorialView: the level went before the tutorial ended; closing it");
+    if (UIKit* ui = App::UI()) ui->Close<TutorialView>();
 }
 
 void TutorialView::OnDestroy() {

@@ -57,6 +57,10 @@ public:
     // The level logic of the open arguments while it lives, else null.
     ITutorialLevelLogic* LevelLogic() const;
 
+    // Closes the tutorial once its level logic has gone (the level ended under it: all found during
+    // the pinch step, or the pass-level cheat), so it neither covers the next screen nor keeps the
+    // level camera locked.
+    void Update() override;
     void OnDestroy() override;
 
 protected:
@@ -82,4 +86,5 @@ private:
     ITutorialLevelLogic* _levelLogic = nullptr;
     std::weak_ptr<void> _levelLogicLife;
     Step _step = Step::None;
+    bool _closing = false;
 };

@@ -158,7 +158,8 @@ TEST_F(TutorialViewTest, ClosedBeforeItsEndItFreesTheCameraAndNeverCallsALogicTh
     Frames(2);
     EXPECT_EQ(CameraState(), (std::vector<bool>{false, false, false}));
 
-    // The level logic goes while the pinch step waits.
+    // The level logic goes while the pinch step waits (the player found everything without pinching):
+    // the tutorial closes itself, and a pinch reported meanwhile calls nothing that has gone.
     TutorialView* view = OpenTutorial();
     Dispatch(GameConst::Event_FindTreasure);
     view->_btnCollectUIGuide->Press();
@@ -169,6 +170,16 @@ TEST_F(TutorialViewTest, ClosedBeforeItsEndItFreesTheCameraAndNeverCallsALogicTh
     EXPECT_EQ(view->CurrentStep(), TutorialView::Step::Done);
     Frames(2);
     EXPECT_EQ(Shown(), nullptr);
+
+    logic = std::make_unique<RecordingLevelLogic>();
+    view = OpenTutorial();
+    Dispatch(GameConst::Event_FindTreasure);
+    view->_btnCollectUIGuide->Press();
+    logic.reset();
+    Frames(3);
+    EXPECT_EQ(Shown(), nullptr) << "a tutorial without its level closes itself";
+    EXPECT_FALSE(LevelCameraViewHandler::IsTutorialScale);
+    EXPECT_EQ(CameraState(), (std::vector<bool>{false, false, false}));
 
     // A view closed mid-pinch leaves no pending zoom report behind.
     logic = std::make_unique<RecordingLevelLogic>();
