@@ -11,6 +11,7 @@
 #include "framework/core/EventKit.h"
 #include "framework/core/LogKit.h"
 #include "framework/ui/UIKit.h"
+#include "game/data/ExtensionUtil.h"
 #include "game/data/GameConst.h"
 #include "game/data/ILUtil.h"
 #include "game/data/PlayerData.h"
@@ -213,5 +214,8 @@ void TutorialView::RefreshBgTextLayouts() {
 
 void TutorialView::ShowLabels() {
     for (size_t i = 0; i < labels.size() && i < labelTerms.size(); ++i)
-        if (Text* t = labels[i].Get()) t->SetText(ILUtil::Translate(labelTerms[i]));
+        if (Text* t = labels[i].Get()) {
+            t->SetText(ILUtil::Translate(labelTerms[i]));
+            ExtensionUtil::CorrectionText(t);
+        }
 }
