@@ -152,11 +152,10 @@ void ChestRewardLogic::OnADClaimBtnClick() {
     if (MulSliderWidget* bar = view ? view->mulSliderWidget.Get() : nullptr) bar->StopPoint();
     Ref<ChestRewardView> ref(view);
     TryShowRadAD(VideoCategory, [ref, mul] {
-        ChestRewardView* v = Alive(ref);
-        ChestRewardLogic* logic = v ? v->Logic() : nullptr;
-        if (!logic || logic->_isReceiving) return;
+        // The video was watched whatever became of the popup meanwhile.
         Dispatch(GameConst::Event_RadsADRewarded);
-        logic->StartReceive(mul);
+        ChestRewardView* v = Alive(ref);
+        if (ChestRewardLogic* logic = v ? v->Logic() : nullptr) logic->StartReceive(mul);
     });
 }
 
@@ -206,7 +205,8 @@ Task<void> ChestRewardLogic::ReceiveReward(Ref<ChestRewardView> view, int coin, 
                                            },
                                            reward, 0.5f)
                               .SetTarget(t);
-            co_await count.AsTask(GetCancellationTokenOnDestroy(v));
+            CancellationToken token = GetCancellationTokenOnDestroy(v);
+            co_await count.AsTask(token);
             v = Alive(view);
             if (!v) co_return;
         }
@@ -242,7 +242,8 @@ Task<void> ChestRewardLogic::ReceiveReward(Ref<ChestRewardView> view, int coin, 
     Dispatch(GameConst::Event_ChestView_ReceiveChest);
     v = Alive(view);
     if (!v) co_return;
-    co_await Delay(0.2, GetCancellationTokenOnDestroy(v));
+    CancellationToken bound = GetCancellationTokenOnDestroy(v);
+    co_await Delay(0.2, bound);
     if (!Alive(view)) co_return;
     if (UIKit* kit = App::UI()) kit->Close<ChestRewardView>();
     Dispatch(GameConst::Event_LevelSuccessView_PlayNextAction);
