@@ -71,6 +71,10 @@ TEST_F(ReturningPlayerStory, PlayRunsTheEnterTransitionIntoTheLevel) {
     Seconds(0.8f);
     EXPECT_NE(View<HomeView>(), nullptr) << "home stays until 0.9 s";
     ASSERT_TRUE(StepUntil([] { return View<HomeView>() == nullptr; }, 20)) << "then the level takes over";
+    auto record = MainLevelDBJsonConfig::Instance().GetLevelData(1);
+    ASSERT_TRUE(StepUntil([&] { return PlayingLevelId() == record->id; }, 300)) << "the level screen is up";
+    EXPECT_FALSE(enter->IsEntering());
+    EXPECT_EQ(View<TutorialView>(), nullptr) << "no tutorial past the first level";
 }
 
 TEST_F(ReturningPlayerStory, StartingAgainBringsBackTheSameHome) {

@@ -6,9 +6,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/render/Graphics.h"
@@ -46,12 +49,18 @@
 #include "game/data/SettingData.h"
 #include "game/data/TimeUtil.h"
 #include "game/data/UIUtils.h"
+#include "game/level/InteractionItem.h"
 #include "game/level/LevelLinks.h"
+#include "game/level/PlayerGameModel.h"
 #include "game/level/RadaVevLevelController.h"
+#include "game/level/screen/RadaVevLevelLogic.h"
+#include "game/level/screen/RadaVevLevelView.h"
+#include "game/level/tutorial/TutorialView.h"
 #include "game/screens/home/HomeView.h"
 #include "game/screens/home/MainLogicFragmentView.h"
 #include "game/screens/preview/ScenePreviewWidget.h"
 #include "game/screens/root/SplashView.h"
+#include "game/screens/success/LevelSuccessView.h"
 #include "services/FirebaseUtil.h"
 #include "services/OlvoSDKService.h"
 #include "services/sdk/Log.h"
@@ -259,6 +268,117 @@ protected:
     static bool SplashGone() { return FindSplash() == nullptr; }
     static constexpr const char* PlayButton = "ui:HomeView/root/scr_center/content/main_page/btn_play";
     static constexpr const char* SettingsButton = "ui:HomeView/root/rect_top/btn_setting";
+
+    // --- A level, played as a player plays it ---
+    static RadaVevLevelView* LevelScreen() { return View<RadaVevLevelView>(); }
+    // The level screen is up and its entrance has ended: the map takes taps.
+    static bool LevelPlaying() {
+        RadaVevLevelView* v = LevelScreen();
+        return v && v->LevelLogic() && v->LevelLogic()->IsEnterComplete();
+    }
+    static std::string PlayingLevelId() {
+        return LevelPlaying() ? RadaVevLevelController::Instance().LevelId() : std::string();
+    }
+    // Where the instance's collider shows on the screen through the level camera (engine pixels).
+    static std::optional<engine::Vec2> ScreenOf(Map::InteractionItem* item) {
+        engine::Camera* cam = engine::ScriptTargets::WorldCamera();
+        if (!item || !cam) return std::nullopt;
+        for (engine::Collider2D* c : item->gameObject()->GetComponents<engine::Collider2D>())
+            if (c->enabled()) {
+                engine::Vec2 centre = c->WorldCenter();
+                engine::Vec3 s = cam->WorldToScreenPoint({centre.x, centre.y, c->WorldZ()});
+                return engine::Vec2{s.x, s.y};
+            }
+        return std::nullopt;
+    }
+    // The part of the screen where a tap reaches the map: below the top bar, above the bottom panel.
+    static engine::Rect MapArea() {
+        const float w = static_cast<float>(engine::Graphics::ScreenWidth());
+        const float h = static_cast<float>(engine::Graphics::ScreenHeight());
+        RadaVevLevelView* v = LevelScreen();
+        const float bottom = h * ((v ? v->BottomUIHeightRatio() : 0.3f) + 0.05f);
+        const float top = h * 0.85f;
+        return {w * 0.1f, bottom, w * 0.8f, top - bottom};
+    }
+    // Drags the map (strokes that stay on the screen) until the instance lies in the map area.
+    void BringIntoView(Map::InteractionItem* item) {
+        for (int stroke = 0; stroke < 6; ++stroke) {
+            auto p = ScreenOf(item);
+            const engine::Rect area = MapArea();
+            if (!p || area.Contains(*p)) return;
+            const engine::Vec2 centre{area.x + area.width / 2, area.y + area.height / 2};
+            engine::Vec2 move = centre - *p;
+            const float limit = area.height / 2;
+            move.x = std::clamp(move.x, -limit, limit);
+            move.y = std::clamp(move.y, -limit, limit);
+            input->Drag(engine::Time::frameCount + 1, centre - move * 0.5f, centre + move * 0.5f, 12);
+            RunQueuedInput();
+            Frames(3);
+        }
+    }
+    // Taps the next treasure the level asks for where it shows (the map dragged to it first).
+    bool FindNextTreasure() {
+        auto model = RadaVevLevelController::Instance().Model();
+        Map::InteractionItem* item = model ? model->GetHintTreasure() : nullptr;
+        if (!item) return false;
+        BringIntoView(item);
+        auto p = ScreenOf(item);
+        if (!p) return false;
+        input->Tap(engine::Time::frameCount + 1, *p);
+        RunQueuedInput();
+        Frames(2);
+        return true;
+    }
+    // Does what the first-level tutorial's step asks for: the shown treasure once the camera is there,
+    // the list guide's button, one pinch.
+    void AnswerTutorial(TutorialView* tutorial) {
+        switch (tutorial->CurrentStep()) {
+        case TutorialView::Step::Find: {
+            Seconds(1.5f); // the camera's flight to the treasure
+            RadaVevLevelLogic* logic = LevelScreen() ? LevelScreen()->LevelLogic() : nullptr;
+            Map::InteractionItem* item = logic ? logic->TutorialTreasure() : nullptr;
+            if (auto p = ScreenOf(item)) {
+                input->Tap(engine::Time::frameCount + 1, *p);
+                RunQueuedInput();
+            }
+            Frames(10);
+            break;
+        }
+        case TutorialView::Step::TreasureList:
+            Tap("ui:TutorialView/root/collect_ui_guide/btn_ok");
+            Frames(10);
+            break;
+        case TutorialView::Step::Zoom: {
+            const engine::Rect area = MapArea();
+            input->Pinch(engine::Time::frameCount + 1, {area.x + area.width / 2, area.y + area.height / 2},
+                         1.3f, 10);
+            RunQueuedInput();
+            Frames(10);
+            break;
+        }
+        default:
+            Frames(1);
+        }
+    }
+    // Plays the open level to its win: every treasure found, the tutorial answered on the way. True
+    // once the level-success screen is up.
+    bool WinLevel() {
+        if (!StepUntil(LevelPlaying, 600)) return false;
+        for (int step = 0; step < 400; ++step) {
+            if (View<LevelSuccessView>()) return true;
+            auto model = RadaVevLevelController::Instance().Model();
+            if (!model || model->IsAllFound()) {
+                Frames(1);
+                continue;
+            }
+            if (TutorialView* t = View<TutorialView>(); t && t->CurrentStep() != TutorialView::Step::Done &&
+                                                        t->CurrentStep() != TutorialView::Step::None)
+                AnswerTutorial(t);
+            else if (!FindNextTreasure())
+                Frames(1);
+        }
+        return View<LevelSuccessView>() != nullptr;
+    }
 
     bool Logged(const std::string& part) const {
         for (const auto& l : log)
