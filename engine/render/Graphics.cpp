@@ -457,7 +457,9 @@ void Graphics::DrawGeometry(const Texture* texture, const Vertex* vertices, int 
         SDL_Vertex& o = s.scratch[static_cast<size_t>(i)];
         o.position = {v.position.x, v.position.y};
         o.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
-        o.tex_coord = {v.uv.x, v.uv.y};
+        // SDL refuses a whole call for one coordinate outside 0..1, and meshes computed in floating
+        // point land a hair outside at their edges.
+        o.tex_coord = {std::clamp(v.uv.x, 0.f, 1.f), std::clamp(v.uv.y, 0.f, 1.f)};
         opaqueTint = opaqueTint && o.color.a == 255;
     }
     // Blending an opaque picture changes nothing but costs a read of every covered pixel.

@@ -330,8 +330,10 @@ void Image::HoleMesh(VertexHelper& vh, const Rect& r) const {
     // quad runs from the circle out to the rectangle's edge.
     std::vector<float> angles;
     const int segments = 72;
+    // Half a step off the axes: SDL's software renderer takes a pair of triangles with an exactly
+    // vertical or horizontal edge for a rectangle and draws it over its neighbour.
     for (int i = 0; i < segments; ++i)
-        angles.push_back(360.f * i / segments);
+        angles.push_back(360.f * (i + 0.5f) / segments);
     Vec2 corners[4] = {
         {r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
     for (Vec2 k : corners)

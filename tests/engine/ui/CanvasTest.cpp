@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Material.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
@@ -206,3 +207,26 @@ TEST_F(CanvasPixelTest, TextDrawsInsideItsRectAndStaticTextIsNotRebuilt) {
 }
 
 } // namespace
+
+TEST_F(CanvasPixelTest, HoleMaskDarkensEverythingButTheHole) {
+    RenderSystem::clearColor = Color::Black();
+    Canvas* c = MakeCanvas();
+    Image* overlay = Panel(c->transform(), {0, 0, 120, 200}, {1, 1, 1, 0.5f});
+    auto mat = Material::Create(Material::HoleMaskShader);
+    overlay->SetMaterial(mat);
+    // The hole straight above the middle column, so rays from it could run exactly up and down; and
+    // uv computed in floating point lands a hair outside 0..1 on some edges. Every part of the
+    // overlay must be drawn once: none missing, none twice.
+    Vec3 hole = c->transform()->InverseTransformPoint({60, 140, 0});
+    mat->SetVector("_Center", {hole.x, hole.y, 0, 0});
+    mat->SetFloat("_Slider", 20);
+    Frame();
+    const Color dim{0.5f, 0.5f, 0.5f, 1};
+    EXPECT_TRUE(Near(At(60, 140), Color::Black())) << "the hole shows what is under it";
+    for (int y = 0; y < 200; y += 7)
+        for (int x : {56, 58, 60, 62, 64}) {
+            if (std::hypot(x - 60.f, y - 140.f) < 23) continue;
+            Color got = At(x, y);
+            ASSERT_TRUE(Near(got, dim)) << x << "," << y << ": " << got.r << " " << got.g << " " << got.b;
+        }
+}
