@@ -1,7 +1,8 @@
 // Frame cost of the engine loop: an empty frame, and a busy frame of 2,000 updating behaviours and
 // 500 running tweens, beside a plain loop that makes the same virtual calls and does the same
 // work with no engine around it. Goals: a busy frame well inside 10% of a 60 fps budget
-// (1.67 ms) and within 2x the plain loop.
+// (1.67 ms) and within 2x the plain loop. The arguments are (behaviours, tweens): the first pair
+// is the goal's frame, the others split it so a regression shows on its own side.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -49,12 +50,12 @@ void StartEngine() {
     SceneManager::SetActiveScene(SceneManager::CreateScene("Bench"));
 }
 
-std::vector<Spinner*> MakeBehaviours() {
+std::vector<Spinner*> MakeBehaviours(int count) {
     std::vector<Spinner*> out;
-    out.reserve(Behaviours);
+    out.reserve(static_cast<size_t>(count));
     // Ten behaviours per object under a few parents: a realistic, not flat, hierarchy.
     Transform* root = GameObject::Create("Root")->transform();
-    for (int i = 0; i < Behaviours / 10; ++i) {
+    for (int i = 0; i < count / 10; ++i) {
         GameObject* go = GameObject::Create("Object", root);
         for (int k = 0; k < 10; ++k) {
             auto* s = go->AddComponent<Spinner>();
@@ -75,9 +76,10 @@ BENCHMARK(BM_EmptyFrame);
 
 void BM_BusyFrame(benchmark::State& state) {
     StartEngine();
-    MakeBehaviours();
-    std::vector<float> values(Tweens, 0.f);
-    for (int i = 0; i < Tweens; ++i) {
+    MakeBehaviours(static_cast<int>(state.range(0)));
+    const int tweens = static_cast<int>(state.range(1));
+    std::vector<float> values(static_cast<size_t>(tweens), 0.f);
+    for (int i = 0; i < tweens; ++i) {
         float* v = &values[i];
         DOTween::To<float>([v] { return *v; }, [v](float x) { *v = x; }, 1.f, 1.f)
             .SetEase(Ease::InOutSine)
@@ -91,14 +93,18 @@ void BM_BusyFrame(benchmark::State& state) {
     state.counters["tweens"] = DOTween::TotalPlayingTweens();
     Engine::Instance().Reset();
 }
-BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrame)
+    ->Args({Behaviours, Tweens})
+    ->Args({Behaviours, 0})
+    ->Args({0, Tweens})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_PlainLoopBaseline(benchmark::State& state) {
     StartEngine();
-    std::vector<Spinner*> spinners = MakeBehaviours();
+    std::vector<Spinner*> spinners = MakeBehaviours(static_cast<int>(state.range(0)));
     std::vector<Behaviour*> calls(spinners.begin(), spinners.end());
     std::vector<std::unique_ptr<PlainTween>> tweens;
-    for (int i = 0; i < Tweens; ++i)
+    for (int i = 0; i < state.range(1); ++i)
         tweens.push_back(std::make_unique<PlainTween>());
     Time::deltaTime = 1.f / 60.f;
     for (auto _ : state) {
@@ -112,6 +118,10 @@ void BM_PlainLoopBaseline(benchmark::State& state) {
     }
     Engine::Instance().Reset();
 }
-BENCHMARK(BM_PlainLoopBaseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainLoopBaseline)
+    ->Args({Behaviours, Tweens})
+    ->Args({Behaviours, 0})
+    ->Args({0, Tweens})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -52,8 +52,7 @@ Vec3 PathTweener::PointAt(float fraction) const {
     return Vec3::Lerp(_points[i - 1], _points[i], k);
 }
 
-void PathTweener::Render(float, float to, bool, bool) {
-    float k = duration > 0 ? to / duration : 1.f;
+void PathTweener::RenderAt(float k) {
     if (setter) setter(PointAt(k));
 }
 

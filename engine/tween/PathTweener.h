@@ -16,12 +16,12 @@ public:
     // Samples per curve segment of a Catmull-Rom path.
     static constexpr int Resolution = 10;
 
-    // The point at `fraction` (0..1) of the path's length; for tests and for Render.
+    // The point at `fraction` (0..1) of the path's length; for tests and for RenderAt.
     Vec3 PointAt(float fraction) const;
 
 protected:
     void Startup() override;
-    void Render(float from, float to, bool fromLoopStart, bool internalCallbacks) override;
+    void RenderAt(float k) override;
 
 private:
     std::vector<Vec3> _points;     // the polyline walked

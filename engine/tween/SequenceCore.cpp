@@ -25,7 +25,7 @@ bool SequenceCore::CanEdit(const char* what) const {
 
 bool SequenceCore::Insert(float at, TweenCore* tween) {
     if (!CanEdit("Insert")) return false;
-    if (!tween || tween->killed || tween->parent || tween->started || tween == this) {
+    if (!tween || tween->killed || tween->nested || tween->started || tween == this) {
         Debug::LogWarning("Sequence.Insert: the tween is gone, already playing or nested elsewhere; ignored");
         return false;
     }
@@ -34,7 +34,7 @@ bool SequenceCore::Insert(float at, TweenCore* tween) {
         tween->loops = 1;
     }
     at = std::max(0.f, at);
-    tween->parent = this;
+    tween->nested = true;
     _items.push_back({tween, nullptr, at});
     _lastStart = at;
     duration = std::max(duration, at + tween->delay + tween->FullDuration());
@@ -67,7 +67,7 @@ bool SequenceCore::PrependInterval(float seconds) {
     return true;
 }
 
-void SequenceCore::Render(float from, float to, bool fromLoopStart, bool cb) {
+void SequenceCore::RenderSpan(float from, float to, bool fromLoopStart, bool cb) {
     from = std::clamp(from, 0.f, duration);
     to = std::clamp(to, 0.f, duration);
     // Index loops: a callback may kill this sequence (then we stop) but cannot add items.

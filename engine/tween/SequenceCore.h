@@ -17,7 +17,7 @@ public:
         float start = 0;
     };
 
-    bool IsSequence() const override { return true; }
+    SequenceCore() { _isSequence = true; }
     bool Animates(const Object* o) const override;
     const std::vector<Item>& items() const { return _items; }
 
@@ -29,8 +29,7 @@ public:
     bool PrependInterval(float seconds);
 
 protected:
-    void Render(float from, float to, bool fromLoopStart, bool internalCallbacks) override;
-    Ease DefaultEase() const override { return Ease::Linear; }
+    void RenderSpan(float from, float to, bool fromLoopStart, bool internalCallbacks) override;
 
 private:
     bool CanEdit(const char* what) const;

@@ -40,13 +40,13 @@ public:
     Self SetEase(Ease ease) const {
         if (auto* c = Core()) {
             c->ease = ease;
-            c->curve.reset();
+            c->SetCurve(nullptr);
         }
         return self();
     }
     // The curve over its own time range stands for the tween's 0..1 progress.
     Self SetEase(const AnimationCurve& curve) const {
-        if (auto* c = Core()) c->curve = std::make_shared<const AnimationCurve>(curve);
+        if (auto* c = Core()) c->SetCurve(std::make_shared<const AnimationCurve>(curve));
         return self();
     }
     // -1 loops without end. A loop count below 1 other than -1 plays once.
@@ -74,10 +74,10 @@ public:
         }
         return self();
     }
-    Self OnStart(std::function<void()> fn) const { return Set(&TweenCore::onStart, std::move(fn)); }
-    Self OnUpdate(std::function<void()> fn) const { return Set(&TweenCore::onUpdate, std::move(fn)); }
-    Self OnComplete(std::function<void()> fn) const { return Set(&TweenCore::onComplete, std::move(fn)); }
-    Self OnKill(std::function<void()> fn) const { return Set(&TweenCore::onKill, std::move(fn)); }
+    Self OnStart(std::function<void()> fn) const { return Set(&TweenExtras::onStart, std::move(fn)); }
+    Self OnUpdate(std::function<void()> fn) const { return Set(&TweenExtras::onUpdate, std::move(fn)); }
+    Self OnComplete(std::function<void()> fn) const { return Set(&TweenExtras::onComplete, std::move(fn)); }
+    Self OnKill(std::function<void()> fn) const { return Set(&TweenExtras::onKill, std::move(fn)); }
 
     void Pause() const {
         if (auto* c = Core()) c->playing = false;
@@ -98,8 +98,9 @@ public:
     Task<void> AsTask(CancellationToken token = {}) const {
         auto* c = Core();
         if (!c) return CompletedTask();
-        if (!c->done) c->done = std::make_unique<TaskCompletionSource<void>>();
-        return AwaitTween(c->done->GetTask(token), _slot, _generation);
+        auto& done = c->extras().done;
+        if (!done) done = std::make_unique<TaskCompletionSource<void>>();
+        return AwaitTween(done->GetTask(token), _slot, _generation);
     }
     Task<void>::OwningAwaiter operator co_await() const { return {AsTask()}; }
 
@@ -115,8 +116,11 @@ protected:
     }
     TweenCore* Core() const { return TweenManager::Instance().Resolve(_slot, _generation); }
     Self self() const { return static_cast<const Self&>(*this); }
-    Self Set(std::function<void()> TweenCore::*field, std::function<void()> fn) const {
-        if (auto* c = Core()) c->*field = std::move(fn);
+    Self Set(std::function<void()> TweenExtras::*field, std::function<void()> fn) const {
+        if (auto* c = Core()) {
+            // Clearing a callback that was never set makes nothing.
+            if (fn || c->extrasIfAny()) c->extras().*field = std::move(fn);
+        }
         return self();
     }
 

@@ -64,12 +64,15 @@ detail::TweenCore* TweenManager::Resolve(uint32_t slot, uint32_t generation) con
 void TweenManager::SafeGoto(detail::TweenCore* t, double pos, bool callbacks) {
     try {
         t->Goto(pos, callbacks);
-        return;
     } catch (const std::exception& e) {
-        Debug::LogException(std::string("Tween: ") + e.what());
+        Failed(t, e.what());
     } catch (...) {
-        Debug::LogException("Tween: unknown exception");
+        Failed(t, "unknown exception");
     }
+}
+
+void TweenManager::Failed(detail::TweenCore* t, const char* what) {
+    Debug::LogException(std::string("Tween: ") + what);
     Kill(t, false);
 }
 
@@ -83,7 +86,7 @@ void TweenManager::Tick() {
     size_t n = _active.size();
     for (size_t i = 0; i < n; ++i) {
         detail::TweenCore* t = _active[i];
-        if (t->killed || t->parent || !t->playing) continue;
+        if (t->killed || t->nested || !t->playing) continue;
         if (!t->TargetAlive()) {
             Kill(t, false);
             continue;
@@ -95,7 +98,16 @@ void TweenManager::Tick() {
             step = t->delayElapsed - t->delay;
             t->delayElapsed = t->delay;
         }
-        SafeGoto(t, t->position + step, true);
+        // SafeGoto's guard, written out: this is the one call every tween makes every frame.
+        try {
+            t->Goto(t->position + step, true);
+        } catch (const std::exception& e) {
+            Failed(t, e.what());
+            continue;
+        } catch (...) {
+            Failed(t, "unknown exception");
+            continue;
+        }
         if (t->complete && !t->killed) Kill(t, false);
     }
     _ticking = false;
@@ -103,7 +115,7 @@ void TweenManager::Tick() {
 
 void TweenManager::Complete(detail::TweenCore* t, bool withCallbacks) {
     if (!t || t->killed || t->Infinite()) return;
-    if (t->parent) {
+    if (t->nested) {
         Debug::LogWarning("Tween.Complete: a tween inside a sequence is played by the sequence; ignored");
         return;
     }
@@ -115,7 +127,7 @@ void TweenManager::Complete(detail::TweenCore* t, bool withCallbacks) {
 
 void TweenManager::Kill(detail::TweenCore* t, bool complete) {
     if (!t || t->killed) return;
-    if (t->parent) {
+    if (t->nested) {
         Debug::LogWarning("Tween.Kill: a tween inside a sequence lives and dies with the sequence; ignored");
         return;
     }
@@ -127,15 +139,17 @@ void TweenManager::Kill(detail::TweenCore* t, bool complete) {
     }
     t->killed = true;
     _needsCompact = true;
-    if (t->onKill) Engine::Guard("Tween OnKill", t->onKill);
-    if (t->done) t->done->TrySetResult();
+    if (auto* x = t->extrasIfAny()) {
+        if (x->onKill) Engine::Guard("Tween OnKill", x->onKill);
+        if (x->done) x->done->TrySetResult();
+    }
 }
 
 void TweenManager::Free(detail::TweenCore* t) {
     if (t->IsSequence())
         for (auto& i : static_cast<detail::SequenceCore*>(t)->items())
             if (i.tween) Free(i.tween);
-    if (t->done) t->done->TrySetResult(); // a nested tween's waiters end with its sequence
+    if (auto* d = t->done()) d->TrySetResult(); // a nested tween's waiters end with its sequence
     Slot& s = _slots[t->slot];
     ++s.generation;
     _freeSlots.push_back(t->slot);
@@ -148,7 +162,7 @@ void TweenManager::Compact() {
     size_t w = 0;
     for (size_t r = 0; r < _active.size(); ++r) {
         detail::TweenCore* t = _active[r];
-        if (t->parent) continue;
+        if (t->nested) continue;
         if (t->killed) {
             Free(t);
             continue;
@@ -166,7 +180,7 @@ int TweenManager::KillTarget(const Object* target, bool complete) {
     size_t count = _active.size();
     for (size_t i = 0; i < count; ++i) {
         detail::TweenCore* t = _active[i];
-        if (t->killed || t->parent || !t->Animates(target)) continue;
+        if (t->killed || t->nested || !t->Animates(target)) continue;
         Kill(t, complete);
         ++n;
     }
@@ -179,7 +193,7 @@ int TweenManager::KillAll(bool complete) {
     size_t count = _active.size();
     for (size_t i = 0; i < count; ++i) {
         detail::TweenCore* t = _active[i];
-        if (t->killed || t->parent) continue;
+        if (t->killed || t->nested) continue;
         Kill(t, complete);
         ++n;
     }
@@ -189,9 +203,9 @@ int TweenManager::KillAll(bool complete) {
 void TweenManager::Clear() {
     Busy busy(*this);
     for (auto* t : _active) {
-        if (t->killed || t->parent) continue;
+        if (t->killed || t->nested) continue;
         t->killed = true;
-        if (t->done) t->done->TrySetCanceled();
+        if (auto* d = t->done()) d->TrySetCanceled();
     }
     _needsCompact = true;
 }
@@ -199,7 +213,7 @@ void TweenManager::Clear() {
 int TweenManager::PlayingCount(const Object* target) const {
     int n = 0;
     for (auto* t : _active)
-        if (!t->killed && !t->parent && t->playing && (!target || t->Animates(target))) ++n;
+        if (!t->killed && !t->nested && t->playing && (!target || t->Animates(target))) ++n;
     return n;
 }
 

@@ -45,6 +45,8 @@ private:
     void Compact();
     // Moves a tween, logging and killing it when its getter, setter or callback throws.
     void SafeGoto(detail::TweenCore* core, double pos, bool callbacks);
+    // A getter, setter or callback threw: logged, and the tween is killed.
+    void Failed(detail::TweenCore* core, const char* what);
     struct Busy; // freeing waits until the outermost call returns
 
     struct Slot {
