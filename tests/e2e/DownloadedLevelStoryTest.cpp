@@ -1,7 +1,7 @@
 // A player on the third level (the first one not packaged) starts a fresh install: the home screen shows
 // the level's download state and queues it from the CDN (the build's cdn/ tree on loopback); Play while
 // it is still on its way shows the progress popup, which closes itself when the bundle is saved, and
-// the game goes on into the level, which plays. The next start finds the bundle on disk and
+// the game goes on into the level, which plays to its win. The next start finds the bundle on disk and
 // previews it at once.
 #include <filesystem>
 #include <string>
@@ -55,10 +55,8 @@ TEST_F(DownloadedLevelStory, HomeQueuesTheDownloadAndPlayWaitsForItInTheProgress
         << "once previewed, Play goes on by itself";
     ASSERT_TRUE(StepUntil([] { return View<HomeView>() == nullptr; }, 90)) << "then the level takes over";
     ASSERT_TRUE(StepUntil([&] { return PlayingLevelId() == record->id; }, 300)) << "from the saved bundle";
-    // It plays: a tap on a treasure where it shows is a find.
-    ASSERT_TRUE(StepUntil([] { return RadaVevLevelController::Instance().Model()->GetHintTreasure(); }, 300));
-    ASSERT_TRUE(FindNextTreasure());
-    EXPECT_EQ(RadaVevLevelController::Instance().Model()->progress_model->treasure_find_num, 1);
+    ASSERT_TRUE(WinLevel()) << "it plays to its win";
+    EXPECT_EQ(PlayerData::Instance().b_level, 3);
 }
 
 TEST_F(DownloadedLevelStory, TheNextStartPreviewsTheSavedBundleWithoutTheCdn) {
