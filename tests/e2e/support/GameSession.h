@@ -44,6 +44,7 @@
 #include "game/data/MainDailyChestData.h"
 #include "game/data/MainLevelDBJsonConfig.h"
 #include "game/data/PlayerData.h"
+#include "game/data/RandomUtil.h"
 #include "game/data/RateData.h"
 #include "game/data/RemoteConfig.h"
 #include "game/data/SettingData.h"
@@ -98,6 +99,7 @@ protected:
         eo.seed = seed;
         eo.hasSeed = true;
         e.Init(eo);
+        RandomUtil::Reset(); // seeded from the fixed seed on its first pick, whatever ran before
         engine::PrefsStore::Close();
         engine::Platform::ResetCache();
         UIUtils::ResetCache();

@@ -97,7 +97,12 @@ inline bool MatchesReference(const Picture& shot, const std::string& name) {
         return true;
     }
     const int off = PixelsOff(shot, ref);
-    EXPECT_LE(off, shot.width * shot.height / 200) << off << " pixels differ from " << reference;
+    if (off > shot.width * shot.height / 200) {
+        // Kept for a look: what was drawn instead.
+        const std::string actual = std::string(VT_BINARY_DIR) + "/" + name + "-actual.png";
+        engine::WritePng(actual, shot.width, shot.height, shot.rgba.data());
+        ADD_FAILURE() << off << " pixels differ from " << reference << "; the frame drawn is " << actual;
+    }
     return true;
 }
 
