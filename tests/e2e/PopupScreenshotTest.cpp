@@ -1,4 +1,4 @@
-// The settings and pause popups as the player sees them over the running game, drawn headless at a
+// The settings popup over the home screen and the pause popup over a level, drawn headless at a
 // quarter of the design resolution and compared with the committed references (docs/screens/ holds
 // the same screens at full size). After a deliberate change to a popup, its art or the renderer, look
 // at the new pictures and refresh them with:
@@ -43,8 +43,11 @@ TEST_F(PopupScreenshotTest, TheSettingsPopupMatchesItsReference) {
 }
 
 TEST_F(PopupScreenshotTest, ThePausePopupMatchesItsReference) {
-    // Opened as the level screen opens it.
-    ASSERT_NE(App::UI()->OpenSync<LevelPauseView>(), nullptr);
+    // Over the second level, paused by the back key.
+    ASSERT_TRUE(Tap(PlayButton));
+    ASSERT_TRUE(StepUntil(LevelPlaying, 300));
+    Back();
+    ASSERT_TRUE(StepUntil([] { return View<LevelPauseView>() != nullptr; }, 30));
     ASSERT_TRUE(Tap("ui:LevelPauseView/root/panel/vibration/btn_toggle"));
     Frames(40); // its open animation
     e2e::Picture shot = e2e::ReadScreen();
