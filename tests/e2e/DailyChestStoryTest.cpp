@@ -1,8 +1,8 @@
 // The daily chest: a returning player one level short of today's chest wins a level, the success
 // screen's bar fills to the target and the chest popup opens over it. With no video to watch the video
 // claim only says so; Claim pays the base coins while the popup's coin counter counts up to the new
-// total, the chest moves on to the next task and the success queue goes on exactly once. The next start
-// shows the coins and the new chest progress on the home screen.
+// total, the chest moves on to the next task and the success queue goes on exactly once. A start after
+// the game was killed there shows the coins and the new chest progress on the home screen.
 #include <string>
 #include <vector>
 
@@ -89,7 +89,9 @@ TEST_F(DailyChestStory, ClaimPaysTheBaseCoinsCountingUpAndTheQueueGoesOnOnce) {
     EXPECT_EQ(QueueEnds(), 1) << "the queue went on exactly once";
     EXPECT_EQ(MainDailyChestData::Instance().main_daily_chest_task_index, 2);
 
-    Restart();
+    // Lost to a kill right there: the win and the chest were saved when they happened.
+    Kill();
+    Launch();
     // The third level is not on the device: no preview, the home screen all the same.
     ASSERT_TRUE(StepUntil([] { return Home() && SplashGone(); }, 300));
     EXPECT_EQ(HomePage()->_txtLevel->text(), "Level 3");
