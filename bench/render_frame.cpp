@@ -1,7 +1,6 @@
 // Frame time of the render path headless at 1080x1920: ~300 sprites and 100 particles through cameras,
 // sorting and the drawing device, beside a raw SDL_RenderGeometry loop drawing the same quads with the
-// same textures (the baseline: what the device costs without our components).
-// The baseline needs SDL itself; it uses the engine's renderer so both draw into the same target.
+// same pictures (the baseline: SDL's own software renderer into a screen-sized target, no components).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -26,7 +25,7 @@ constexpr int kSprites = 300;
 constexpr int kParticleSystems = 5;
 constexpr int kParticlesEach = 20;
 
-std::shared_ptr<Texture> Icon(int size, uint8_t r, uint8_t g, uint8_t b) {
+std::vector<uint8_t> IconPixels(int size, uint8_t r, uint8_t g, uint8_t b) {
     // A filled disc with a soft edge, like the item icons: alpha blending matters.
     std::vector<uint8_t> px(static_cast<size_t>(size) * size * 4);
     float c = size / 2.f;
@@ -39,10 +38,14 @@ std::shared_ptr<Texture> Icon(int size, uint8_t r, uint8_t g, uint8_t b) {
             px[i + 2] = b;
             px[i + 3] = static_cast<uint8_t>(255 * Mathf::Clamp01((1.f - d) * 6.f));
         }
-    return Texture::FromPixels(size, size, px.data(), "icon");
+    return px;
 }
 
+constexpr int kIcon = 128;
+constexpr int kMap = 2048;
+
 struct Scene {
+    std::vector<std::vector<uint8_t>> pixels; // of each icon, for the baseline's own copies
     std::vector<std::shared_ptr<Texture>> textures;
     Camera* camera = nullptr;
     std::shared_ptr<Texture> map;
@@ -65,15 +68,17 @@ Scene Build(bool withMap) {
     s.camera->orthographicSize = 9.6f; // 100 px per unit
     if (withMap) {
         // A map picture larger than the screen behind everything, as a level has.
-        std::vector<uint8_t> px(2048u * 2048u * 4u, 200);
-        s.map = Texture::FromPixels(2048, 2048, px.data(), "map");
+        std::vector<uint8_t> px(static_cast<size_t>(kMap) * kMap * 4u, 200);
+        s.map = Texture::FromPixels(kMap, kMap, px.data(), "map");
         auto* map = GameObject::Create("Map")->AddComponent<SpriteRenderer>();
         map->sprite = Sprite::Create(s.map, {0, 0, 2048, 2048}, {0.5f, 0.5f}, 100.f);
         map->sortingOrder = -100;
     }
-    for (int i = 0; i < 6; ++i)
-        s.textures.push_back(
-            Icon(128, static_cast<uint8_t>(40 * i), static_cast<uint8_t>(255 - 30 * i), 120));
+    for (int i = 0; i < 6; ++i) {
+        s.pixels.push_back(
+            IconPixels(kIcon, static_cast<uint8_t>(40 * i), static_cast<uint8_t>(255 - 30 * i), 120));
+        s.textures.push_back(Texture::FromPixels(kIcon, kIcon, s.pixels.back().data(), "icon"));
+    }
     std::mt19937 rng(42);
     std::uniform_real_distribution<float> x(-5.4f, 5.4f), y(-9.6f, 9.6f), size(0.6f, 1.4f);
     for (int i = 0; i < kSprites; ++i) {
@@ -106,23 +111,55 @@ Scene Build(bool withMap) {
 
 void EngineFrame(benchmark::State& state, bool withMap) {
     Scene s = Build(withMap);
-    auto* renderer = static_cast<SDL_Renderer*>(Graphics::NativeRenderer());
+    // The headless device draws as it is called: the pixels are there when the frame returns.
     for (auto _ : state) {
         RenderSystem::RenderFrame();
         Graphics::Present();
-        Uint32 px = 0;
-        SDL_Rect one{0, 0, 1, 1};
-        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
-        benchmark::DoNotOptimize(px);
+        benchmark::ClobberMemory();
     }
     state.counters["draws"] = static_cast<double>(Graphics::DrawCallsThisFrame());
     Engine::Instance().Reset();
     Graphics::Shutdown();
 }
 
+// SDL's software renderer drawing into a screen-sized target, with its own copies of the pictures.
+struct RawDevice {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    SDL_Texture* screen =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1080, 1920);
+    ~RawDevice() {
+        SDL_DestroyRenderer(renderer); // frees its textures
+        SDL_FreeSurface(surface);
+    }
+    // Straight RGBA bytes, in the device's format.
+    SDL_Texture* Upload(int w, int h, std::vector<uint8_t> px) {
+        for (size_t i = 0; i < px.size(); i += 4)
+            std::swap(px[i], px[i + 2]); // RGBA bytes to ARGB8888 words
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        return t;
+    }
+};
+
 // The same quads, computed once, drawn straight with SDL_RenderGeometry into the screen target.
 void RawFrame(benchmark::State& state, bool withMap) {
     Scene s = Build(withMap);
+    RawDevice raw;
+    std::vector<SDL_Texture*> icons;
+    for (const auto& px : s.pixels)
+        icons.push_back(raw.Upload(kIcon, kIcon, px));
+    SDL_Texture* map =
+        withMap ? raw.Upload(kMap, kMap, std::vector<uint8_t>(static_cast<size_t>(kMap) * kMap * 4u, 200))
+                : nullptr;
+    auto native = [&](const Texture* t) {
+        if (t == s.map.get()) return map;
+        for (size_t i = 0; i < s.textures.size(); ++i)
+            if (s.textures[i].get() == t) return icons[i];
+        return static_cast<SDL_Texture*>(nullptr);
+    };
     struct Batch {
         SDL_Texture* texture;
         std::vector<SDL_Vertex> v;
@@ -149,7 +186,7 @@ void RawFrame(benchmark::State& state, bool withMap) {
             }
             tex = ps->sprite->texture().get();
         }
-        Batch b{static_cast<SDL_Texture*>(tex->NativeHandle()), {}, {}};
+        Batch b{native(tex), {}, {}};
         const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (size_t q = 0; q < quads.size(); q += 4) {
             int base = static_cast<int>(b.v.size());
@@ -162,15 +199,14 @@ void RawFrame(benchmark::State& state, bool withMap) {
         }
         batches.push_back(std::move(b));
     }
-    auto* renderer = static_cast<SDL_Renderer*>(Graphics::NativeRenderer());
+    SDL_Renderer* renderer = raw.renderer;
     for (auto _ : state) {
-        Graphics::BeginFrame(Color::Black());
-        for (auto& b : batches) {
-            SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(renderer, raw.screen);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        for (auto& b : batches)
             SDL_RenderGeometry(renderer, b.texture, b.v.data(), static_cast<int>(b.v.size()), b.idx.data(),
                                static_cast<int>(b.idx.size()));
-        }
-        Graphics::Present();
         // Rendering is queued until something reads or presents; read one pixel to flush like a frame.
         Uint32 px = 0;
         SDL_Rect one{0, 0, 1, 1};

@@ -9,6 +9,7 @@
 
 #include "engine/core/AppConfig.h"
 #include "engine/core/Debug.h"
+#include "engine/render/Rasterizer.h"
 
 namespace engine {
 
@@ -26,6 +27,10 @@ struct State {
     bool ready = false;
     bool headless = true;
     bool accelerated = false;
+    // Headless: no SDL renderer; the rasteriser draws into surfaces (the screen's here, a render
+    // target's in its texture) straight from the textures' own pixels.
+    bool soft = false;
+    SDL_Surface* screenSurface = nullptr;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* dummySurface = nullptr; // headless: the software renderer needs a surface to exist
@@ -64,6 +69,18 @@ SDL_BlendMode ToSdl(BlendMode b) {
 
 bool CreateScreen(int w, int h) {
     State& s = S();
+    if (s.soft) {
+        if (s.screenSurface) SDL_FreeSurface(s.screenSurface);
+        s.screenSurface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
+        if (!s.screenSurface) {
+            Debug::LogError(std::string("Graphics: cannot create the screen: ") + SDL_GetError());
+            return false;
+        }
+        SDL_FillRect(s.screenSurface, nullptr, 0xff000000u);
+        s.width = w;
+        s.height = h;
+        return true;
+    }
     if (s.screen) SDL_DestroyTexture(s.screen);
     s.screen = SDL_CreateTexture(s.renderer, kFormat, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!s.screen) {
@@ -85,6 +102,7 @@ SDL_Texture* TargetNative(const TargetEntry& e) {
 
 void ApplyTarget() {
     State& s = S();
+    if (s.soft) return; // the rasteriser reads the target and clip from the stack at each draw
     const TargetEntry& top = s.targets.back();
     SDL_SetRenderTarget(s.renderer, TargetNative(top));
     if (top.clips.empty())
@@ -165,6 +183,33 @@ bool QuadAsBlit(const std::vector<SDL_Vertex>& v, const int* tri, int texW, int 
            src.y + src.h <= texH;
 }
 
+// The headless device's view of the current target, its clip and a texture's pixels.
+Rasterizer::Target SoftTarget() {
+    State& s = S();
+    const TargetEntry& top = s.targets.back();
+    auto* surf = top.texture ? static_cast<SDL_Surface*>(top.texture->PixelSurface()) : s.screenSurface;
+    if (!surf) return {};
+    return {static_cast<uint32_t*>(surf->pixels), surf->w, surf->h, surf->pitch / 4};
+}
+
+Rasterizer::Box SoftClip(const Rasterizer::Target& t) {
+    const TargetEntry& top = S().targets.back();
+    if (top.clips.empty()) return {0, 0, t.width, t.height};
+    const SDL_Rect& c = top.clips.back();
+    return {c.x, c.y, c.w, c.h};
+}
+
+bool SoftSource(const Texture* texture, Rasterizer::Source& out) {
+    auto* surf = static_cast<SDL_Surface*>(texture->PixelSurface());
+    if (!surf) return false;
+    out = {static_cast<const uint32_t*>(surf->pixels), surf->w, surf->h, surf->pitch / 4};
+    return true;
+}
+
+Rasterizer::Rgba ToRgba(const SDL_Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
     int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
@@ -192,10 +237,8 @@ bool Graphics::Init(const Options& options) {
     }
     s.headless = options.headless;
     s.accelerated = false;
-    if (options.headless) {
-        s.dummySurface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, kFormat);
-        s.renderer = s.dummySurface ? SDL_CreateSoftwareRenderer(s.dummySurface) : nullptr;
-    } else {
+    s.soft = options.headless;
+    if (!options.headless) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             Debug::LogError(std::string("Graphics: cannot start video: ") + SDL_GetError());
             return false;
@@ -228,7 +271,7 @@ bool Graphics::Init(const Options& options) {
             s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
         }
     }
-    if (!s.renderer) {
+    if (!s.soft && !s.renderer) {
         Debug::LogError(std::string("Graphics: cannot create a renderer: ") + SDL_GetError());
         Shutdown();
         return false;
@@ -256,6 +299,9 @@ void Graphics::Shutdown() {
     s.window = nullptr;
     if (s.dummySurface) SDL_FreeSurface(s.dummySurface);
     s.dummySurface = nullptr;
+    if (s.screenSurface) SDL_FreeSurface(s.screenSurface);
+    s.screenSurface = nullptr;
+    s.soft = false;
     if (s.videoInited) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     s.videoInited = false;
     s.targets.assign(1, TargetEntry{});
@@ -390,6 +436,12 @@ int Graphics::TargetHeight() {
 void Graphics::Clear(Color c) {
     State& s = S();
     if (!s.ready) return;
+    if (s.soft) {
+        Rasterizer::Target t = SoftTarget();
+        Rasterizer::Fill(t, SoftClip(t), {0, 0, t.width, t.height},
+                         {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}, BlendMode::None);
+        return;
+    }
     // A clear respects the clip rect: a camera with a viewport clears only its own rectangle.
     SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(s.renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
@@ -412,7 +464,7 @@ void Graphics::PushClipRect(const Rect& r) {
     SDL_Rect whole{0, 0, TargetWidth(), TargetHeight()};
     rect = Intersect(rect, top.clips.empty() ? whole : top.clips.back());
     top.clips.push_back(rect);
-    SDL_RenderSetClipRect(s.renderer, &top.clips.back());
+    if (!s.soft) SDL_RenderSetClipRect(s.renderer, &top.clips.back());
 }
 
 void Graphics::PopClipRect() {
@@ -424,6 +476,7 @@ void Graphics::PopClipRect() {
         return;
     }
     top.clips.pop_back();
+    if (s.soft) return;
     if (top.clips.empty())
         SDL_RenderSetClipRect(s.renderer, nullptr);
     else
@@ -440,8 +493,8 @@ void Graphics::DrawGeometry(const Texture* texture, const Vertex* vertices, int 
         Debug::LogError("Graphics: cannot draw '" + texture->name() + "' into itself");
         return;
     }
-    auto* native = static_cast<SDL_Texture*>(texture->NativeHandle());
-    if (!native) return;
+    auto* native = s.soft ? nullptr : static_cast<SDL_Texture*>(texture->NativeHandle());
+    if (!s.soft && !native) return;
     if (indices) {
         for (int i = 0; i < indexCount; ++i)
             if (indices[i] < 0 || indices[i] >= vertexCount) {
@@ -464,6 +517,10 @@ void Graphics::DrawGeometry(const Texture* texture, const Vertex* vertices, int 
     }
     // Blending an opaque picture changes nothing but costs a read of every covered pixel.
     if (blend == BlendMode::Alpha && opaqueTint && texture->isOpaque()) blend = BlendMode::None;
+    if (s.soft) {
+        DrawSoft(texture, vertexCount, indices, indexCount, blend);
+        return;
+    }
     SDL_SetTextureBlendMode(native, ToSdl(blend));
     if (s.accelerated) {
         if (SDL_RenderGeometry(s.renderer, native, s.scratch.data(), vertexCount, indices,
@@ -511,6 +568,41 @@ void Graphics::DrawGeometry(const Texture* texture, const Vertex* vertices, int 
     if (ok) ++s.drawCalls;
 }
 
+void Graphics::DrawSoft(const Texture* texture, int vertexCount, const int* indices, int indexCount,
+                        BlendMode blend) {
+    State& s = S();
+    Rasterizer::Target target = SoftTarget();
+    Rasterizer::Source picture;
+    if (!target.pixels || !SoftSource(texture, picture)) return;
+    const Rasterizer::Box clip = SoftClip(target);
+    const int count = indices ? indexCount - indexCount % 3 : vertexCount - vertexCount % 3;
+    auto at = [&](int i) { return indices ? indices[i] : i; };
+    // Axis-aligned, evenly tinted quads (tiles, sprites, images, glyphs: most of a frame) are copies.
+    for (int i = 0; i < count;) {
+        int tri[6];
+        SDL_Rect src, dst;
+        if (i + 6 <= count) {
+            for (int k = 0; k < 6; ++k)
+                tri[k] = at(i + k);
+            if (QuadAsBlit(s.scratch, tri, texture->width(), texture->height(), src, dst)) {
+                Rasterizer::Blit(target, clip, picture, {src.x, src.y, src.w, src.h},
+                                 {dst.x, dst.y, dst.w, dst.h},
+                                 ToRgba(s.scratch[static_cast<size_t>(tri[0])].color), blend);
+                i += 6;
+                continue;
+            }
+        }
+        Rasterizer::Corner corners[3];
+        for (int k = 0; k < 3; ++k) {
+            const SDL_Vertex& v = s.scratch[static_cast<size_t>(at(i + k))];
+            corners[k] = {v.position.x, v.position.y, v.tex_coord.x, v.tex_coord.y, ToRgba(v.color)};
+        }
+        Rasterizer::Triangle(target, clip, &picture, corners, blend);
+        i += 3;
+    }
+    ++s.drawCalls;
+}
+
 void Graphics::DrawQuad(const Texture* texture, const Vec2 corners[4], const Rect& uv, Color tint,
                         BlendMode blend) {
     Vertex v[4] = {{corners[0], tint, {uv.x, uv.y}},
@@ -524,6 +616,17 @@ void Graphics::DrawQuad(const Texture* texture, const Vec2 corners[4], const Rec
 void Graphics::FillRect(const Rect& r, Color c) {
     State& s = S();
     if (!s.ready || r.width <= 0 || r.height <= 0) return;
+    if (s.soft) {
+        Rasterizer::Target t = SoftTarget();
+        // The pixels whose centres the rectangle covers.
+        int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+        int x1 = static_cast<int>(std::lround(r.xMax())), y1 = static_cast<int>(std::lround(r.yMax()));
+        Rasterizer::Fill(t, SoftClip(t), {x0, y0, x1 - x0, y1 - y0},
+                         {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)},
+                         c.a >= 1.f ? BlendMode::None : BlendMode::Alpha);
+        ++s.drawCalls;
+        return;
+    }
     SDL_SetRenderDrawBlendMode(s.renderer, c.a >= 1.f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(s.renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
     SDL_FRect fr{r.x, r.y, r.width, r.height};
@@ -538,6 +641,25 @@ bool Graphics::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     }
     const TargetEntry& top = s.targets.back();
     int w = TargetWidth(), h = TargetHeight();
+    if (s.soft) {
+        Rasterizer::Target t = SoftTarget();
+        if (!t.pixels || t.width != w || t.height != h) return false;
+        rgba.resize(static_cast<size_t>(w) * h * 4);
+        for (int y = 0; y < h; ++y) {
+            const uint32_t* row = t.pixels + static_cast<size_t>(y) * t.stride;
+            uint8_t* out = rgba.data() + static_cast<size_t>(y) * w * 4;
+            for (int x = 0; x < w; ++x) {
+                Rasterizer::Rgba c = Rasterizer::Unpack(row[x]);
+                out[4 * x] = c.r;
+                out[4 * x + 1] = c.g;
+                out[4 * x + 2] = c.b;
+                out[4 * x + 3] = c.a;
+            }
+        }
+        width = w;
+        height = h;
+        return true;
+    }
     SDL_Texture* native = TargetNative(top);
     if (!native || w <= 0 || h <= 0) return false;
     SDL_SetRenderTarget(s.renderer, native);

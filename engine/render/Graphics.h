@@ -1,8 +1,9 @@
-// The drawing device every renderer in the engine goes through: one SDL renderer, either in a
-// window or (headless) the software renderer, drawing into a screen-sized target whose pixels tests read.
-// Everything is drawn as textured, vertex-coloured triangles (SDL_RenderGeometry), so sprites,
-// sliced and filled images, text quads and particles share one path; in software, axis-aligned quads
-// of it become colour-modulated blits (the triangle fill is several times slower).
+// The drawing device every renderer in the engine goes through: an SDL renderer in a window, or
+// headless our own rasteriser (Rasterizer.h) drawing into a screen-sized surface whose pixels tests
+// read, straight from the textures' pixels (so a picture is held once, not again as a renderer copy).
+// Everything is drawn as textured, vertex-coloured triangles, so sprites, sliced and filled images,
+// text quads and particles share one path; without a GPU, axis-aligned quads of it become
+// colour-modulated blits (a triangle fill is several times slower).
 // Coordinates are screen pixels, origin top-left, y down. Only this folder includes SDL headers.
 //
 // The window is phone-shaped and portrait: the screen is 1080x1920 design pixels (settings
@@ -89,6 +90,11 @@ public:
     static Vec2 WindowToScreen(float x, float y);
     // Options from the settings: "window.width", "window.height" (screen pixels), "window.vsync".
     static Options OptionsFromConfig(bool headless);
+
+private:
+    // The headless device's drawing of the converted vertices (engine/render only).
+    static void DrawSoft(const Texture* texture, int vertexCount, const int* indices, int indexCount,
+                         BlendMode blend);
 };
 
 // PNG encoding of RGBA8 pixels (SDL_image), shared by screenshots and tests.

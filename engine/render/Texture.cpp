@@ -125,6 +125,26 @@ std::shared_ptr<Texture> Texture::CreateRenderTarget(int width, int height, cons
     return t;
 }
 
+void* Texture::PixelSurface() const {
+    if (!_target) return _pixels;
+    uint64_t device = Graphics::DeviceGeneration();
+    auto* s = static_cast<SDL_Surface*>(_pixels);
+    if (!s) {
+        s = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, kFormat);
+        if (!s) {
+            Debug::LogError("Texture: cannot make the pixels of '" + _name + "': " + SDL_GetError());
+            return nullptr;
+        }
+        SDL_FillRect(s, nullptr, 0);
+        _pixels = s;
+    } else if (_device != device) {
+        // A new device: the target starts transparent again, as an uploaded one would.
+        SDL_FillRect(s, nullptr, 0);
+    }
+    _device = device;
+    return s;
+}
+
 void* Texture::NativeHandle() const {
     auto* r = static_cast<SDL_Renderer*>(Graphics::NativeRenderer());
     if (!r) return nullptr;

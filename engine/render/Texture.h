@@ -35,8 +35,12 @@ public:
     // handed out again, so a holder that kept it cannot show another camera's picture.
     bool isReleased() const { return _released; }
     // SDL_Texture* on the current device, for engine/render only. Image textures keep their pixels and
-    // upload on first use, so they may be loaded before Graphics::Init or on a worker thread.
+    // upload on first use, so they may be loaded before Graphics::Init or on a worker thread. Null on the
+    // headless device, which draws straight from the pixels (one copy of them, not two).
     void* NativeHandle() const;
+    // The pixels the headless device reads (images) or draws into (render targets, made transparent on
+    // first use on a device): an ARGB8888 SDL_Surface*, for engine/render only.
+    void* PixelSurface() const;
 
 private:
     Texture() = default;
@@ -46,7 +50,8 @@ private:
     friend class RenderTexture;
     mutable void* _native = nullptr;
     mutable uint64_t _device = 0; // Graphics device generation _native belongs to
-    void* _pixels = nullptr;      // SDL_Surface* kept for re-upload (images only)
+    // SDL_Surface*: an image's pixels, kept for re-upload; a render target's on the headless device.
+    mutable void* _pixels = nullptr;
     int _width = 0, _height = 0;
     bool _target = false;
     bool _released = false;
