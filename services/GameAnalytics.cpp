@@ -119,3 +119,13 @@ void GameAnalytics::Tutorial3Clk() {
 void GameAnalytics::TutorialComplete() {
     Olvo::OlvoSDK::LogEvent("tutorial_complete", nlohmann::json::object(), -1);
 }
+
+void GameAnalytics::RateImp() {
+    Olvo::OlvoSDK::LogEvent("rate_imp", nlohmann::json::object(), -1);
+}
+
+void GameAnalytics::RateClk(const std::string& score) {
+    nlohmann::json p = nlohmann::json::object();
+    p["item_name"] = score;
+    Olvo::OlvoSDK::LogEvent("rate_clk", p, -1);
+}

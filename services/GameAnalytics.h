@@ -57,6 +57,10 @@ public:
     static void Tutorial3Imp();
     static void Tutorial3Clk();
     static void TutorialComplete();
+    // The rate prompt shown ("rate_imp", no parameters) and answered ("rate_clk" with the stars as
+    // "item_name").
+    static void RateImp();
+    static void RateClk(const std::string& score);
     static void SpendVirtualCurrency(const std::string& virtual_currency_name,
                                      const std::string& cost_category, const std::string& level_id, int value,
                                      int balance);

@@ -7,6 +7,7 @@
 #include "game/screens/home/HomeView.h"
 #include "game/screens/popups/LevelPauseView.h"
 #include "game/screens/preview/GamePreviewCamera.h"
+#include "game/screens/rate/RateView.h"
 #include "game/screens/success/LevelSuccessView.h"
 #include "services/OlvoSDKService.h"
 
@@ -15,6 +16,7 @@ void ScreensLinks::Install() {
     LevelLinks::RegisterView("LevelPauseView", std::type_index(typeid(LevelPauseView)));
     LevelLinks::RegisterView("LevelSuccessView", std::type_index(typeid(LevelSuccessView)));
     LevelLinks::RegisterView("ChestRewardView", std::type_index(typeid(ChestRewardView)));
+    LevelLinks::RegisterView("RateView", std::type_index(typeid(RateView)));
     LevelLinks::Backend backend;
     backend.setPreviewCamera = [](engine::Camera* levelCamera) {
         GamePreviewCamera::Instance()->SetCamera(levelCamera);

@@ -56,4 +56,9 @@ void OlvoSDK::SetScreen(const std::string& screen, const std::string& extra) {
     engine::Debug::Log(Tag + " SetScreen: " + screen + " " + extra);
 }
 
+void OlvoSDK::ShowRating() {
+    ++_ratingRequests;
+    engine::Debug::Log(Tag + " ShowRating");
+}
+
 } // namespace Olvo

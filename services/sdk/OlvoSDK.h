@@ -40,7 +40,13 @@ public:
     static void SetScreen(const std::string& screen, const std::string& extra);
     static const std::string& CurrentScreen() { return _currentScreen; }
 
+    // The store's in-app rating prompt. Until the store service joins, the request is logged as
+    // "[Olvo] ShowRating" and counted.
+    static void ShowRating();
+    static int RatingRequests() { return _ratingRequests; }
+
 private:
+    static inline int _ratingRequests = 0;
     static inline int _bannerRequest = 0;
     static inline std::string _currentScreen;
 };

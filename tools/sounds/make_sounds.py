@@ -248,6 +248,12 @@ def box_open(b, r):
         add_tone(b, r, 0.12 + i * 0.07, note(n), 0.6, 0.35, decay=0.2, partials=BELL)
 
 
+def rate_star(b, r):
+    # A light twinkle for a star lit on the rate prompt: one soft bell with a brighter fifth above it.
+    add_tone(b, r, 0.0, note("A6"), 0.3, 0.5, decay=0.08, partials=BELL)
+    add_tone(b, r, 0.04, note("E7"), 0.26, 0.25, decay=0.06, partials=BELL)
+
+
 # --- music -------------------------------------------------------------------------------------
 
 def bgm():
@@ -317,6 +323,7 @@ SOUNDS = [
     ("Sound/audio_btn_click.ogg", 0.08, btn_click, 0.5),
     ("Sound/audio_box_popup.wav", 0.24, box_popup, 0.6),
     ("Sound/audio_box_open.wav", 1.0, box_open, 0.7),
+    ("Sound/audio_rate_star.wav", 0.32, rate_star, 0.55),
 ]
 
 
