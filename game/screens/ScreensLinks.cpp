@@ -4,6 +4,7 @@
 
 #include "game/level/LevelLinks.h"
 #include "game/screens/chest/ChestRewardView.h"
+#include "game/screens/freeitem/ItemFreeStoreView.h"
 #include "game/screens/home/HomeView.h"
 #include "game/screens/popups/LevelPauseView.h"
 #include "game/screens/preview/GamePreviewCamera.h"
@@ -17,6 +18,7 @@ void ScreensLinks::Install() {
     LevelLinks::RegisterView("LevelSuccessView", std::type_index(typeid(LevelSuccessView)));
     LevelLinks::RegisterView("ChestRewardView", std::type_index(typeid(ChestRewardView)));
     LevelLinks::RegisterView("RateView", std::type_index(typeid(RateView)));
+    LevelLinks::RegisterView("ItemFreeStoreView", std::type_index(typeid(ItemFreeStoreView)));
     LevelLinks::Backend backend;
     backend.setPreviewCamera = [](engine::Camera* levelCamera) {
         GamePreviewCamera::Instance()->SetCamera(levelCamera);
