@@ -8,6 +8,7 @@
 #include "e2e/support/ScreenPictures.h"
 #include "game/screens/chest/ChestRewardView.h"
 #include "game/screens/chest/MulSliderWidget.h"
+#include "game/screens/rate/RateView.h"
 #include "game/screens/success/LevelSuccessLogic.h"
 
 namespace {
@@ -57,6 +58,12 @@ TEST_F(SuccessScreenshotTest, TheChestPopupAndTheSuccessScreenMatchTheirReferenc
     }
 
     ASSERT_TRUE(Tap("ui:ChestRewardView/trans_btns_parent/btn_claim"));
+    // The rate prompt may come next in the queue; the player closes it.
+    ASSERT_TRUE(StepUntil([] { return ButtonsShown() || View<RateView>(); }, 600));
+    if (View<RateView>()) {
+        Frames(20);
+        ASSERT_TRUE(Tap("ui:RateView/root/cg_panel_rating/btn_rating_close"));
+    }
     ASSERT_TRUE(StepUntil(ButtonsShown, 600));
     Frames(30);
     e2e::Picture shot = e2e::ReadScreen();
