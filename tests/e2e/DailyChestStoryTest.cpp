@@ -15,6 +15,7 @@
 #include "game/screens/chest/ChestRewardView.h"
 #include "game/screens/home/ChestInfoWidget.h"
 #include "game/screens/hud/CoinLabelWidget.h"
+#include "game/screens/rate/RateView.h"
 #include "game/screens/success/LevelSuccessLogic.h"
 
 namespace {
@@ -84,6 +85,12 @@ TEST_F(DailyChestStory, ClaimPaysTheBaseCoinsCountingUpAndTheQueueGoesOnOnce) {
     EXPECT_GT(shown.size(), 2u) << "it counts up rather than jumping";
     for (size_t i = 1; i < shown.size(); ++i)
         EXPECT_GT(shown[i], shown[i - 1]);
+    // The rate prompt may come next in the queue; the player closes it.
+    ASSERT_TRUE(StepUntil([] { return ButtonsShown() || View<RateView>(); }, 600));
+    if (View<RateView>()) {
+        Frames(20);
+        ASSERT_TRUE(Tap("ui:RateView/root/cg_panel_rating/btn_rating_close"));
+    }
     ASSERT_TRUE(StepUntil(ButtonsShown, 600));
     Seconds(1.f);
     EXPECT_EQ(QueueEnds(), 1) << "the queue went on exactly once";
