@@ -130,6 +130,56 @@ void BlendRow(uint32_t* d, const uint32_t* s, int n, Rasterizer::Rgba tint, Blen
     }
 }
 
+void FillRow(uint32_t* d, int n, uint32_t color) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i c = _mm_set1_epi32(static_cast<int>(color));
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), c);
+#endif
+    for (; i < n; ++i)
+        d[i] = color;
+}
+
+// `n` pixels of one colour (already tinted) blended onto `d`.
+void BlendSolid(uint32_t* d, int n, uint32_t s, BlendMode mode) {
+    const uint32_t a = s >> 24;
+    if (mode == BlendMode::None || (mode == BlendMode::Alpha && a == 255)) {
+        FillRow(d, n, s);
+        return;
+    }
+    if (a == 0) return;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(s)), zero);
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i a16 = _mm_set1_epi16(static_cast<short>(a));
+    if (mode == BlendMode::Alpha) {
+        // rgb = s*a + d*(255-a), alpha = a*255 + d*(255-a): the source half is the same for every pixel.
+        const __m128i ms =
+            _mm_or_si128(_mm_andnot_si128(alphaLanes, a16), _mm_and_si128(alphaLanes, _mm_set1_epi16(255)));
+        const __m128i sPart = _mm_mullo_epi16(s16, ms);
+        const __m128i md = _mm_set1_epi16(static_cast<short>(255 - a));
+        for (; i + 4 <= n; i += 4) {
+            __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            __m128i lo = Div255x8(_mm_add_epi16(sPart, _mm_mullo_epi16(_mm_unpacklo_epi8(dp, zero), md)));
+            __m128i hi = Div255x8(_mm_add_epi16(sPart, _mm_mullo_epi16(_mm_unpackhi_epi8(dp, zero), md)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+        }
+    } else {
+        const __m128i add16 = Div255x8(_mm_mullo_epi16(s16, _mm_andnot_si128(alphaLanes, a16)));
+        const __m128i add = _mm_packus_epi16(add16, add16);
+        for (; i + 4 <= n; i += 4) {
+            __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_adds_epu8(dp, add));
+        }
+    }
+#endif
+    for (; i < n; ++i)
+        d[i] = BlendPixel(d[i], s, mode);
+}
+
 // The clip, the target's bounds and `r`, intersected; false when nothing is left.
 bool Clipped(const Rasterizer::Target& t, const Rasterizer::Box& clip, const Rasterizer::Box& r, int& x0,
              int& y0, int& x1, int& y1) {
@@ -210,15 +260,8 @@ void Rasterizer::Fill(const Target& t, const Box& clip, const Box& rect, Rgba co
     if (!Clipped(t, clip, rect, x0, y0, x1, y1)) return;
     const int n = x1 - x0;
     const uint32_t packed = Pack(color);
-    if (blend == BlendMode::None || (blend == BlendMode::Alpha && color.a == 255)) {
-        for (int y = y0; y < y1; ++y)
-            std::fill_n(t.pixels + static_cast<size_t>(y) * t.stride + x0, n, packed);
-        return;
-    }
-    std::vector<uint32_t>& row = RowBuffer(static_cast<size_t>(n));
-    std::fill_n(row.begin(), n, packed);
     for (int y = y0; y < y1; ++y)
-        BlendRow(t.pixels + static_cast<size_t>(y) * t.stride + x0, row.data(), n, Rgba{}, blend);
+        BlendSolid(t.pixels + static_cast<size_t>(y) * t.stride + x0, n, packed, blend);
 }
 
 void Rasterizer::Triangle(const Target& t, const Box& clip, const Source* pic, const Corner in[3],
@@ -241,38 +284,95 @@ void Rasterizer::Triangle(const Target& t, const Box& clip, const Source* pic, c
     bounds.h = static_cast<int>(std::ceil(std::max({c[0]->y, c[1]->y, c[2]->y}))) - bounds.y + 1;
     int x0, y0, x1, y1;
     if (!Clipped(t, clip, bounds, x0, y0, x1, y1)) return;
-    // Top and left edges own the pixel centres that lie exactly on them.
+    // Edge k runs between the corners other than k. Top and left edges own the pixel centres that lie
+    // exactly on them.
     bool owns[3];
     for (int k = 0; k < 3; ++k) {
         const Corner& a = *c[(k + 1) % 3];
         const Corner& b = *c[(k + 2) % 3];
         owns[k] = (a.y == b.y && b.x > a.x) || b.y < a.y;
     }
+    auto weights = [&](float px, float py, float w[3]) {
+        w[0] = edge(*c[1], *c[2], px, py);
+        w[1] = edge(*c[2], *c[0], px, py);
+        w[2] = edge(*c[0], *c[1], px, py);
+    };
+    auto inside = [&](int x, float py) {
+        float w[3];
+        weights(static_cast<float>(x) + 0.5f, py, w);
+        for (int k = 0; k < 3; ++k)
+            if (!(w[k] > 0 || (w[k] == 0 && owns[k]))) return false;
+        return true;
+    };
+    // One colour and one texel (untextured or a single-texel picture): whole runs blend at once.
+    const bool singleTexel = !pic || !pic->pixels || (pic->width == 1 && pic->height == 1);
+    const bool evenTint = std::memcmp(&c[0]->color, &c[1]->color, sizeof(Rgba)) == 0 &&
+                          std::memcmp(&c[0]->color, &c[2]->color, sizeof(Rgba)) == 0;
+    uint32_t flat = 0;
+    if (singleTexel && evenTint) {
+        uint32_t texel = pic && pic->pixels ? pic->pixels[0] : 0xffffffffu;
+        flat = c[0]->color.IsWhite() ? texel : Modulate(texel, c[0]->color);
+    }
     const float inv = 1.f / area;
     for (int y = y0; y < y1; ++y) {
-        float py = static_cast<float>(y) + 0.5f;
+        const float py = static_cast<float>(y) + 0.5f;
+        // Where the row's centres can be inside: each edge bounds the span on one side.
+        float lo = static_cast<float>(x0), hi = static_cast<float>(x1);
+        bool empty = false;
+        for (int k = 0; k < 3 && !empty; ++k) {
+            const Corner& a = *c[(k + 1) % 3];
+            const Corner& b = *c[(k + 2) % 3];
+            float slope = -(b.y - a.y); // the edge function's change per pixel to the right
+            float at0 = edge(a, b, 0.f, py);
+            if (slope > 0)
+                lo = std::max(lo, -at0 / slope - 0.5f);
+            else if (slope < 0)
+                hi = std::min(hi, -at0 / slope - 0.5f);
+            else if (at0 < 0 || (at0 == 0 && !owns[k]))
+                empty = true;
+        }
+        if (empty || !(lo <= hi + 2)) continue;
+        // A pixel either side of the estimate, then the exact test settles the ends of the run.
+        int first = std::max(x0, static_cast<int>(std::floor(lo)) - 1);
+        int last = std::min(x1 - 1, static_cast<int>(std::ceil(hi)) + 1);
+        while (first <= last && !inside(first, py))
+            ++first;
+        while (last >= first && !inside(last, py))
+            --last;
+        if (first > last) continue;
         uint32_t* row = t.pixels + static_cast<size_t>(y) * t.stride;
-        for (int x = x0; x < x1; ++x) {
-            float px = static_cast<float>(x) + 0.5f;
-            float w[3] = {edge(*c[1], *c[2], px, py), edge(*c[2], *c[0], px, py), edge(*c[0], *c[1], px, py)};
-            bool inside = true;
-            for (int k = 0; k < 3 && inside; ++k)
-                inside = w[k] > 0 || (w[k] == 0 && owns[k]);
-            if (!inside) continue;
-            float l0 = w[0] * inv, l1 = w[1] * inv, l2 = 1.f - l0 - l1;
-            auto mix = [&](uint8_t Rgba::*ch) {
-                float v = l0 * (c[0]->color.*ch) + l1 * (c[1]->color.*ch) + l2 * (c[2]->color.*ch);
-                return static_cast<uint8_t>(std::clamp(v + 0.5f, 0.f, 255.f));
-            };
-            Rgba tint{mix(&Rgba::r), mix(&Rgba::g), mix(&Rgba::b), mix(&Rgba::a)};
+        const int n = last - first + 1;
+        if (singleTexel && evenTint) {
+            BlendSolid(row + first, n, flat, blend);
+            continue;
+        }
+        // Texel coordinates and colour are linear along the row: start at the run's first centre and
+        // step by their change per pixel.
+        float w[3];
+        weights(static_cast<float>(first) + 0.5f, py, w);
+        float l0 = w[0] * inv, l1 = w[1] * inv;
+        const float d0 = -(c[2]->y - c[1]->y) * inv, d1 = -(c[0]->y - c[2]->y) * inv;
+        const bool textured = pic && pic->pixels;
+        const float texW = textured ? static_cast<float>(pic->width) : 0.f;
+        const float texH = textured ? static_cast<float>(pic->height) : 0.f;
+        auto lerp3 = [](float a0, float a1, float a2, float k0, float k1) {
+            return k0 * a0 + k1 * a1 + (1.f - k0 - k1) * a2;
+        };
+        for (int x = first; x <= last; ++x, l0 += d0, l1 += d1) {
+            Rgba tint = c[0]->color;
+            if (!evenTint) {
+                auto mix = [&](uint8_t Rgba::*ch) {
+                    float v = lerp3(c[0]->color.*ch, c[1]->color.*ch, c[2]->color.*ch, l0, l1);
+                    return static_cast<uint8_t>(std::clamp(v + 0.5f, 0.f, 255.f));
+                };
+                tint = {mix(&Rgba::r), mix(&Rgba::g), mix(&Rgba::b), mix(&Rgba::a)};
+            }
             uint32_t texel = 0xffffffffu;
-            if (pic && pic->pixels) {
-                float u = l0 * c[0]->u + l1 * c[1]->u + l2 * c[2]->u;
-                float v = l0 * c[0]->v + l1 * c[1]->v + l2 * c[2]->v;
-                int tx = std::clamp(static_cast<int>(std::floor(u * static_cast<float>(pic->width))), 0,
-                                    pic->width - 1);
-                int ty = std::clamp(static_cast<int>(std::floor(v * static_cast<float>(pic->height))), 0,
-                                    pic->height - 1);
+            if (textured) {
+                float u = lerp3(c[0]->u, c[1]->u, c[2]->u, l0, l1);
+                float v = lerp3(c[0]->v, c[1]->v, c[2]->v, l0, l1);
+                int tx = std::clamp(static_cast<int>(std::floor(u * texW)), 0, pic->width - 1);
+                int ty = std::clamp(static_cast<int>(std::floor(v * texH)), 0, pic->height - 1);
                 texel = pic->pixels[static_cast<size_t>(ty) * pic->stride + tx];
             }
             uint32_t s = tint.IsWhite() ? texel : Modulate(texel, tint);

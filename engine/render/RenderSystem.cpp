@@ -123,6 +123,10 @@ std::vector<Renderer*> RenderSystem::VisibleRenderers(const Camera& camera) {
 }
 
 void RenderSystem::RenderCamera(const Camera& cam) {
+    Draw(cam, true);
+}
+
+void RenderSystem::Draw(const Camera& cam, bool clear) {
     if (!Graphics::IsReady()) return;
     if (cam.targetTexture && cam.targetTexture->isReleased()) return;
     if (cam.targetTexture && !cam.targetTexture->isRenderTarget()) {
@@ -132,7 +136,7 @@ void RenderSystem::RenderCamera(const Camera& cam) {
     Graphics::PushRenderTarget(cam.targetTexture.get());
     RenderContext ctx = ContextFor(cam);
     Graphics::PushClipRect(ctx.viewport);
-    if (cam.clearFlags == CameraClearFlags::SolidColor) Graphics::Clear(cam.backgroundColor);
+    if (clear && cam.clearFlags == CameraClearFlags::SolidColor) Graphics::Clear(cam.backgroundColor);
     for (Renderer* r : Collect(cam, ctx))
         DrawGuarded(r, ctx);
     Graphics::PopClipRect();
@@ -161,15 +165,29 @@ void RenderSystem::DrawOverlays() {
 
 void RenderSystem::RenderFrame() {
     if (!Graphics::IsReady()) return;
-    Graphics::BeginFrame(clearColor);
     std::vector<Camera*> cams = Camera::allCameras();
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) {
         bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
         if (ta != tb) return ta; // render-to-texture cameras first, so screen cameras can show their pictures
         return a->depth < b->depth;
     });
+    // The first camera on the screen usually clears all of it: then that is the frame's one clear
+    // (a full-screen fill costs as much as drawing a map layer).
+    const Camera* first = nullptr;
+    for (const Camera* c : cams)
+        if (!c->targetTexture) {
+            first = c;
+            break;
+        }
+    bool firstClearsAll = false;
+    if (first && first->clearFlags == CameraClearFlags::SolidColor) {
+        Rect pr = first->pixelRect();
+        firstClearsAll = pr.x <= 0 && pr.y <= 0 && pr.xMax() >= static_cast<float>(Graphics::ScreenWidth()) &&
+                         pr.yMax() >= static_cast<float>(Graphics::ScreenHeight());
+    }
+    Graphics::BeginFrame(firstClearsAll ? first->backgroundColor : clearColor);
     for (Camera* c : cams)
-        RenderCamera(*c);
+        Draw(*c, !(firstClearsAll && c == first));
     DrawOverlays();
 }
 

@@ -32,6 +32,10 @@ public:
 
     // Colour of the screen where no camera draws.
     static Color clearColor;
+
+private:
+    // `clear` false: the frame's start already filled the camera's rectangle with its background.
+    static void Draw(const Camera& camera, bool clear);
 };
 
 } // namespace engine

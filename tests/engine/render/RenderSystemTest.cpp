@@ -213,6 +213,37 @@ TEST_F(RenderSystemTest, EngineFrameDrawsCamerasThenOverlays) {
     EXPECT_EQ(At(10, 10), (Px{0, 0, 255, 255}));  // the camera's background
 }
 
+TEST_F(RenderSystemTest, TheScreenShowsTheClearColourWhereNoCameraClears) {
+    // The frame's own clear and the first camera's are folded into one when that camera covers the
+    // screen; what shows must not change with it.
+    struct Case {
+        const char* name;
+        Rect viewport;
+        CameraClearFlags flags;
+        Px inside, outside; // at (150, 50) and at (10, 50)
+    } cases[] = {
+        {"whole screen", {0, 0, 1, 1}, CameraClearFlags::SolidColor, {0, 0, 255, 255}, {0, 0, 255, 255}},
+        {"right half", {0.5f, 0, 0.5f, 1}, CameraClearFlags::SolidColor, {0, 0, 255, 255}, {0, 255, 0, 255}},
+        {"no clear", {0, 0, 1, 1}, CameraClearFlags::Nothing, {0, 255, 0, 255}, {0, 255, 0, 255}},
+    };
+    RenderSystem::clearColor = {0, 1, 0, 1};
+    Camera* cam = MakeCamera();
+    cam->backgroundColor = {0, 0, 1, 1};
+    // A second, later camera that draws without clearing keeps the first one's picture.
+    Camera* over = MakeCamera("Over");
+    over->depth = 1;
+    over->clearFlags = CameraClearFlags::Nothing;
+    for (const Case& c : cases) {
+        cam->rect = c.viewport;
+        cam->clearFlags = c.flags;
+        Graphics::BeginFrame(Color{1, 0, 0, 1}); // last frame's leftovers: red
+        Engine::Instance().RunFrame();
+        EXPECT_EQ(At(150, 50), c.inside) << c.name;
+        EXPECT_EQ(At(10, 50), c.outside) << c.name;
+    }
+    RenderSystem::clearColor = Color::Black();
+}
+
 TEST_F(RenderSystemTest, SpriteRectCountsFromTheTexturesBottomLeft) {
     MakeCamera();
     // Rows top-down: red green / blue white. The rect (0, 0, 1, 1) is the bottom-left texel: blue.
