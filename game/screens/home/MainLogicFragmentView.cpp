@@ -199,7 +199,7 @@ void MainLogicFragmentView::OnPlayBtnClick() {
                     .LoadTinyLevel(record, path, packaged, false, false)
                     .Forget();
             },
-            centre, preview ? preview->Picture() : nullptr);
+            centre);
         return;
     }
     if (_waitingForPreview) return;

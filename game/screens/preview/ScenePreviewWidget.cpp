@@ -4,11 +4,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/DOTween.h"
 #include "engine/tween/Sequence.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UITweens.h"
 #include "framework/core/App.h"
-#include "framework/ui/UIBase.h"
 #include "framework/ui/UIKit.h"
 #include "game/data/UIUtils.h"
+#include "game/screens/home/HomeView.h"
 #include "game/screens/preview/GamePreviewCamera.h"
 
 using namespace engine;
@@ -82,8 +83,14 @@ void ScenePreviewWidget::ExpandPreviewFrame(std::function<void()> callback) {
     if (!rect) return;
     DOTween::Kill(rect);
     Ref<ScenePreviewWidget> self(this);
+    // The screen in the frame's own units: its root canvas's size (the design size, whatever the pixels).
     Vec2 screen{static_cast<float>(UIUtils::GetScreenWidth()),
                 static_cast<float>(UIUtils::GetScreenHeight())};
+    if (Canvas* canvas = rect->gameObject()->GetComponentInParent<Canvas>()) {
+        if (Canvas* root = canvas->rootCanvas()) canvas = root;
+        if (auto* rt = dynamic_cast<RectTransform*>(canvas->transform()); rt && rt->rect().width > 0)
+            screen = {rt->rect().width, rt->rect().height};
+    }
     auto refresh = [self] {
         if (ScenePreviewWidget* w = self.Get()) w->RefreshPreviewImageSize();
     };
@@ -92,13 +99,8 @@ void ScenePreviewWidget::ExpandPreviewFrame(std::function<void()> callback) {
     seq.Insert(0, DOSizeDelta(rect, screen, 0.5f).OnUpdate(refresh));
     seq.OnComplete([self, callback] {
         if (callback) callback();
+        if (UIKit* kit = App::UI()) kit->Close<HomeView>();
         ScenePreviewWidget* w = self.Get();
-        if (!w || !w->_rect) return;
-        // The frame's own screen closes (the home screen, where this transition is meant for).
-        UIBase* view = nullptr;
-        for (Transform* t = w->transform(); t && !view; t = t->parent())
-            view = t->gameObject()->GetComponent<UIBase>();
-        if (UIKit* kit = App::UI(); kit && view) kit->Close(std::type_index(typeid(*view)));
         if (!w || !w->_rect) return;
         w->_rect->SetSizeDelta(w->_previewInitSize);
         w->_rect->SetAnchoredPosition(w->_previewInitPos);

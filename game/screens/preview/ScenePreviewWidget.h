@@ -37,8 +37,8 @@ public:
     engine::Vec2 GetSize() const;
     // The picture the frame shows now (null outside the preview state).
     const std::shared_ptr<engine::Texture>& Picture() const { return _picture; }
-    // The frame grows to the whole screen, then `callback` and the home screen closes (kept for a
-    // different enter transition; Play uses the enter camera).
+    // The frame grows to the whole screen, then `callback` runs and the home screen closes (another
+    // enter transition, which nothing uses: Play zooms with the enter camera).
     void ExpandPreviewFrame(std::function<void()> callback);
     void Reset() {}
 
