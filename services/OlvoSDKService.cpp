@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <exception>
 
+#include "framework/core/App.h"
+#include "framework/core/EventKit.h"
 #include "framework/core/LogKit.h"
 #include "game/data/CoroutineUtil.h"
+#include "game/data/GameConst.h"
 #include "game/data/GameInterADRemoteConfig.h"
+#include "game/data/ILUtil.h"
 #include "game/data/LocalData.h"
 #include "game/data/PlayerData.h"
 #include "game/data/RemoteConfig.h"
 #include "game/data/TimeUtil.h"
+#include "game/data/TipUtil.h"
 #include "services/sdk/Log.h"
 #include "services/sdk/OlvoSDK.h"
 
@@ -73,6 +78,21 @@ void OlvoSDKService::TryShowInterAD(const std::string& category, std::function<v
         // No advertisement can be shown yet, so an allowed offer ends the same way as a refused one.
         IsCanShowInterAD();
         if (callback) callback();
+    } catch (const std::exception& e) {
+        LogKit::E(e.what());
+    }
+}
+
+void OlvoSDKService::TryShowRadAD(const std::string& category, std::function<void()> rewardCallback,
+                                  std::function<void(std::string)> failedCallback) {
+    try {
+        if (Olvo::OlvoSDK::IsRewardAdReady()) {
+            if (EventKit* events = App::Event())
+                events->DispatchEvent(GameConst::Event_ShowADSwitch2Background);
+            Olvo::OlvoSDK::ShowRewardAd(category, std::move(rewardCallback), std::move(failedCallback));
+        } else {
+            TipUtil::ShowTip(ILUtil::Translate("tip/ad_no_ready"));
+        }
     } catch (const std::exception& e) {
         LogKit::E(e.what());
     }

@@ -22,6 +22,12 @@ public:
     static bool IsCanShowInterAD();
     // Shows an interstitial when the gate allows; `callback` runs when it is over, or at once.
     static void TryShowInterAD(const std::string& category, std::function<void()> callback = nullptr);
+    // Shows a rewarded video when one is ready (the level screen is told first that the coming switch
+    // to the background is the video's): `rewardCallback` runs when the reward is earned,
+    // `failedCallback` with a reason when the video fails. None ready: the "tip/ad_no_ready" toast and
+    // no callback.
+    static void TryShowRadAD(const std::string& category, std::function<void()> rewardCallback,
+                             std::function<void(std::string)> failedCallback);
     static int GetInterADPassTime();
     static int GetInterADColdRemainTime();
     // The last category offered (tests and the debug overlay).

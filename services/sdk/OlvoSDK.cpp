@@ -1,6 +1,8 @@
 #include "services/sdk/OlvoSDK.h"
 
+#include "engine/async/Task.h"
 #include "engine/cloud/RemoteConfigService.h"
+#include "engine/core/AppConfig.h"
 #include "engine/core/Debug.h"
 #include "services/sdk/QZTConfig.h"
 
@@ -49,6 +51,48 @@ void OlvoSDK::ShowBanner(const std::string& placement) {
 void OlvoSDK::HideBanner() {
     _bannerRequest = -1;
     engine::Debug::Log(Tag + " HideBanner");
+}
+
+namespace {
+const std::string kRewardedSetting = "ads.rewardedResult";
+
+std::string RewardedOutcome() {
+    return engine::AppConfig::GetString(kRewardedSetting, "granted");
+}
+
+engine::Task<void> PlayRewardedVideo(std::function<void()> onRewarded,
+                                     std::function<void(std::string)> onFailed, bool granted) {
+    co_await engine::Delay(OlvoSDK::RewardedSeconds);
+    if (granted) {
+        if (onRewarded) onRewarded();
+    } else if (onFailed) {
+        onFailed("the video was closed before its end");
+    }
+}
+} // namespace
+
+bool OlvoSDK::IsRewardAdReady() {
+    return RewardedOutcome() != "unavailable";
+}
+
+void OlvoSDK::LoadRewardAd() {
+    engine::Debug::Log(Tag + " LoadRewardAd");
+}
+
+void OlvoSDK::ShowRewardAd(const std::string& placement, std::function<void()> onRewarded,
+                           std::function<void(std::string)> onFailed) {
+    if (!IsRewardAdReady()) {
+        engine::Debug::LogError(Tag + " RewardAd is not ready. Call <OlvoSDk.LoadRewardAd> again.");
+        LoadRewardAd();
+        return;
+    }
+    const std::string outcome = RewardedOutcome();
+    if (outcome != "granted" && outcome != "refused")
+        engine::Debug::LogWarning(Tag + " " + kRewardedSetting + " \"" + outcome +
+                                  "\" is not granted, refused or unavailable; the video is refused");
+    _lastRewardPlacement = placement;
+    engine::Debug::Log(Tag + " ShowRewardAd: " + placement);
+    PlayRewardedVideo(std::move(onRewarded), std::move(onFailed), outcome == "granted").Forget();
 }
 
 void OlvoSDK::SetScreen(const std::string& screen, const std::string& extra) {

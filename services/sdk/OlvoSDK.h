@@ -2,6 +2,7 @@
 // strings, the user id, analytics events and user properties, crash-report keys. The start-up chain,
 // advertisements, consent and the other channels are not here yet; they join behind these names.
 #pragma once
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -36,6 +37,19 @@ public:
     static int BannerRequest() { return _bannerRequest; }
     static bool IsAdsReady() { return false; }
     static bool IsInterstitialAdReady() { return false; }
+
+    // Rewarded videos until the advertisement service joins: a stand-in whose outcome is the setting
+    // "ads.rewardedResult": "granted" (the default) pays out, "refused" ends without the reward (the
+    // failure handler gets the reason), "unavailable" means no video is ready. A shown video ends
+    // RewardedSeconds of game time later, on the main loop.
+    static inline constexpr double RewardedSeconds = 0.5;
+    static bool IsRewardAdReady();
+    static void LoadRewardAd();
+    static void ShowRewardAd(const std::string& placement, std::function<void()> onRewarded,
+                             std::function<void(std::string)> onFailed);
+    // The placement of the last video shown.
+    static const std::string& LastRewardPlacement() { return _lastRewardPlacement; }
+
     // Written as "[Olvo] SetScreen: <screen> <extra>"; the last screen is kept.
     static void SetScreen(const std::string& screen, const std::string& extra);
     static const std::string& CurrentScreen() { return _currentScreen; }
@@ -49,6 +63,7 @@ private:
     static inline int _ratingRequests = 0;
     static inline int _bannerRequest = 0;
     static inline std::string _currentScreen;
+    static inline std::string _lastRewardPlacement;
 };
 
 } // namespace Olvo
