@@ -54,6 +54,7 @@
 #include "game/level/LevelLinks.h"
 #include "game/level/PlayerGameModel.h"
 #include "game/level/RadaVevLevelController.h"
+#include "game/level/prompts/LevelPromptsView.h"
 #include "game/level/screen/RadaVevLevelLogic.h"
 #include "game/level/screen/RadaVevLevelView.h"
 #include "game/level/tutorial/TutorialView.h"
@@ -373,8 +374,12 @@ protected:
                 Frames(1);
                 continue;
             }
-            if (TutorialView* t = View<TutorialView>(); t && t->CurrentStep() != TutorialView::Step::Done &&
-                                                        t->CurrentStep() != TutorialView::Step::None)
+            if (View<LevelPromptsView>()) { // a theme or reward level opens under its prompt popup
+                Tap("ui:LevelPromptsView/root/panel/btn_play");
+                Frames(1);
+            } else if (TutorialView* t = View<TutorialView>(); t &&
+                                                               t->CurrentStep() != TutorialView::Step::Done &&
+                                                               t->CurrentStep() != TutorialView::Step::None)
                 AnswerTutorial(t);
             else if (!FindNextTreasure())
                 Frames(1);
