@@ -39,7 +39,8 @@ public:
     // the instance; null (logged) without an instance or when no circle can be made.
     static LevelHintItem* ShowHintItem(Map::InteractionItem* item);
 
-    const std::string& TreasureId() const { return _treasureId; }
+    // A copy: the level screen reads it while the find it starts closes this circle.
+    std::string TreasureId() const { return _treasureId; }
     Map::InteractionItem* InteractionItem() const { return _interactionItem.Get(); }
     engine::Vec3 OriginScale() const { return _originScale; }
     engine::Vec3 EndScale() const { return _endScale; }

@@ -158,7 +158,12 @@ TEST_F(LevelHintTapTest, ATapOnTheCircleCountsAsATapOnItsInstance) {
     int misses = 0;
     handler->InitLevelCamera(
         camera, level.leftBottom, level.rightTop,
-        [&](Vec3, const std::string& id, Map::InteractionItem* item) { hits.emplace_back(id, item); },
+        [&](Vec3, const std::string& id, Map::InteractionItem* item) {
+            // As the level screen does: the find runs the instance's click hook, which closes the circle,
+            // before it reads the id.
+            if (item) item->OnClicked();
+            hits.emplace_back(id, item);
+        },
         [&](Vec3) { ++misses; });
     camera->transform()->SetPosition({10, 8, -10});
     Map::InteractionItem* lamp = Controller().AllTreasures().Find("lamp")->front().Get();
@@ -170,6 +175,8 @@ TEST_F(LevelHintTapTest, ATapOnTheCircleCountsAsATapOnItsInstance) {
     EXPECT_EQ(hits[0].first, "lamp");
     EXPECT_EQ(hits[0].second, lamp);
     EXPECT_EQ(misses, 0);
+    EXPECT_EQ(engine::GameObjectPool::FindPool(LevelHintItem::PoolName)->SpawnedCount(), 0)
+        << "closed by the find";
 }
 
 } // namespace
