@@ -38,7 +38,10 @@
 #include "game/level/RadaVevLevelController.h"
 #include "game/level/StageDisplayGamePlay.h"
 #include "game/level/TreasureItem.h"
+#include "game/level/hints/PropsItemWidget.h"
 #include "game/level/tutorial/TutorialView.h"
+#include "game/level/widgets/LevelInfoWidget.h"
+#include "game/level/widgets/TreasureCollectItem.h"
 #include "services/FirebaseUtil.h"
 #include "services/GameAnalytics.h"
 #include "services/OlvoSDKService.h"
@@ -149,6 +152,18 @@ void RadaVevLevelLogic::EnterLevel() {
     Subscribe();
     RadaVevLevelView* view = _view.Get();
     if (!view) return;
+    if (PropsItemWidget* hint = view->HintPropWidget()) {
+        std::weak_ptr<RadaVevLevelLogic> self = weak_from_this();
+        hint->InitWidget(
+            EPropId::Hint,
+            [self] {
+                auto s = self.lock();
+                return s && s->OnCheckCanUseHintProp();
+            },
+            [self] {
+                if (auto s = self.lock()) s->OnHintPropClick();
+            });
+    }
     view->InitLevelPool(_levelPoolDict);
     InitRadaVevView();
     InitLevelCheat();
@@ -255,8 +270,14 @@ Task<void> RadaVevLevelLogic::TreasureFlyIn(std::shared_ptr<RadaVevLevelLogic> s
             halfWidth = rect ? rect->rect().width * 0.5f : 0.f;
             first = false;
         }
-        if (!rect || rect->anchoredPosition().x - halfWidth <= screenWidth) flyIn.push_back(cell);
+        if (rect && rect->anchoredPosition().x - halfWidth > screenWidth)
+            cell->SetTreasureActive();
+        else
+            flyIn.push_back(cell);
     }
+    Vec3 start = view->GetTreasureFlyStartPos();
+    for (size_t i = 0; i < flyIn.size(); ++i)
+        flyIn[i]->TreasureFlyIn(start, FlyInDuration, static_cast<float>(i) * FlyInStep);
     double wait = (static_cast<double>(flyIn.size()) - 1) * FlyInStep + FlyInTail;
     co_await Delay(wait, view->CancellationToken());
 }
@@ -316,7 +337,9 @@ Vec2 RadaVevLevelLogic::WorldToViewPoint(Vec3 world) const {
     return view->ScreenToViewPoint(cam->WorldToScreenPoint(world).xy());
 }
 
-void RadaVevLevelLogic::OnClickTreasure(Vec3 pos, const std::string& treasureId, Map::InteractionItem* item) {
+void RadaVevLevelLogic::OnClickTreasure(Vec3 pos, const std::string& clickedId, Map::InteractionItem* item) {
+    // A copy: the id may belong to the hint circle on the instance, which the click hook clears.
+    const std::string treasureId = clickedId;
     auto model = Model();
     if (!model) return;
     try {
@@ -337,11 +360,14 @@ void RadaVevLevelLogic::OnClickTreasure(Vec3 pos, const std::string& treasureId,
 
         RadaVevLevelView* view = _view.Get();
         GameObject* collect = nullptr;
+        LoadLevelTemplate(GameConst::ResPrefab_TreasureCollectItem);
         auto it = _levelPoolDict.find(CollectPoolName);
         if (GameObjectPool* pool = it != _levelPoolDict.end() ? it->second.Get() : nullptr; pool && view)
             collect = pool->Spawn({100, 100, 0}, view->transform());
-        if (auto* rect = collect ? dynamic_cast<RectTransform*>(collect->transform()) : nullptr)
-            rect->SetAnchoredPosition(start);
+        if (TreasureCollectItem* c = collect ? collect->GetComponent<TreasureCollectItem>() : nullptr)
+            c->SetFlyStartPos(Controller()->GetTreasureSprite(treasureId), start);
+        else
+            Debug::LogError("RadaVevLevelLogic: no collect item for " + treasureId);
 
         item->gameObject()->SetActive(false);
         Vec3 burstAt = collect ? collect->transform()->position() : item->transform()->position();
@@ -370,9 +396,17 @@ Task<void> RadaVevLevelLogic::PlayFindTreasureAnim(std::shared_ptr<RadaVevLevelL
         }
         RadaVevLevelView* view = self->_view.Get();
         engine::CancellationToken token = view ? view->CancellationToken() : engine::CancellationToken();
-        co_await Delay(ScrollToCellDuration, token);
-        if (GameObjectPool* pool = collectItem ? GameObjectPool::PoolOf(collectItem.Get()) : nullptr)
-            pool->Despawn(collectItem.Get());
+        LevelInfoWidget* info = view ? view->GetLevelInfoWidget() : nullptr;
+        if (info && cell) {
+            try {
+                co_await info->ScrollMoveToTargetItem(cell.Get(), ScrollToCellDuration, token);
+            } catch (const OperationCanceledException&) {
+            }
+        }
+        TreasureCollectItem* collect =
+            collectItem ? collectItem->GetComponent<TreasureCollectItem>() : nullptr;
+        Transform* target = cell ? cell->transform() : (info ? info->transform() : nullptr);
+        if (collect && target) co_await collect->ClickCollectFlyAnim(target);
         co_await OnTreasureItemCollectTreasure(self, treasureId, item, cell, token);
     } catch (const OperationCanceledException&) {
         // The screen closed while the item was flying.
@@ -436,13 +470,26 @@ void RadaVevLevelLogic::OnHintPropClick() {
     RadaVevLevelController* controller = Controller();
     Map::InteractionItem* item = model ? model->GetHintTreasure() : nullptr;
     if (!item || !controller) return;
+    LevelHintItem::ShowHintItem(item);
     if (LevelCameraViewHandler* handler = controller->GetLevelCameraViewHandler())
         handler->MoveCameraToTreasure(item->transform()->position(), HintCameraSize, nullptr);
 }
 
 void RadaVevLevelLogic::OnCheatHintAllTreasures(bool isHint) {
     auto model = Model();
-    if (!model || !isHint || model->IsEnd()) return;
+    if (!model) return;
+    if (!isHint) {
+        // Turned off during a review: the circles come off again.
+        if (GameObject* root = GameObject::Find(LevelHintItem::RootName))
+            for (LevelHintItem* circle : root->GetComponentsInChildren<LevelHintItem>(false))
+                if (circle->IsShowing) circle->CloseHint();
+        return;
+    }
+    if (model->IsEnd()) return;
+    for (const auto& id : model->currentCanFindTreasures.Keys())
+        if (TreasureListPtr list = model->currentCanFindTreasures.Find(id))
+            for (auto& ref : *list)
+                if (Map::InteractionItem* item = ref.Get()) LevelHintItem::ShowHintItem(item);
 }
 
 // ------------------------------------------------------------------ highlight

@@ -1,14 +1,10 @@
-// The level screen's behaviour while a level is played: the entrance (bars, list fly-in, first stage,
-// tutorial, countdown, banner and interstitial), finds with their sound, haptic and collect flight,
-// misses, hints, the treasure list's highlight, stage changes, the pause popup on the pause button,
-// the back key and the return from the background, and the two debug cheats. It owns the level's list
-// cells, the cloud strip below the map and the screen's pools. The level itself (model, display mode,
-// camera, countdown, end of level) is RadaVevLevelController's; this logic reads it and calls its ends.
+// The level screen's behaviour: the entrance, finds and misses, hints, the list's highlight, stage
+// changes, the pause popup and the debug cheats; it owns the list cells, the cloud strip and the
+// screen's pools. The level itself (model, mode, camera, countdown, its end) stays the controller's.
 //
-// Where the plain rules would go wrong: the first level's tutorial can never lose the level (its misses
-// and countdown do not count until the tutorial is over), the miss label follows every miss, a miss
-// after the last allowed one fails nothing twice, and a level whose display mode lists no cells (the
-// single mode) still counts its finds, each flying into the info panel.
+// Where the plain rules would go wrong: the first level cannot be lost during its tutorial, the miss
+// label follows every miss, a tap on a hint circle finds its instance, and a mode that lists no cells
+// (the single mode) still counts its finds, each flying into the info panel.
 #pragma once
 #include <functional>
 #include <memory>

@@ -36,15 +36,22 @@
 #include "game/level/LevelLinks.h"
 #include "game/level/PlayerGameModel.h"
 #include "game/level/StageDisplayGamePlay.h"
+#include "game/level/hints/LevelErrorItem.h"
+#include "game/level/hints/PropsItemWidget.h"
 #include "game/level/screen/RadaVevLevelLogic.h"
+#include "game/level/widgets/FullScreenStageNode.h"
+#include "game/level/widgets/LevelInfoWidget.h"
+#include "game/level/widgets/StageWidget.h"
 
 using namespace engine;
 
 VT_REGISTER_COMPONENT(RadaVevLevelView, [](FieldReader& r, RadaVevLevelView& v) {
+    r.ReadRef("hintPropWidget", v._hintPropWidget);
+    r.ReadRef("levelInfoWidget", v._levelInfoWidget);
     r.ReadRef("viewCanvasGroup", v._viewCanvasGroup);
+    r.ReadRef("fullScreenStageWidget", v._fullScreenStageWidget);
+    r.ReadRef("flyStageNode", v._flyStageNode);
     r.ReadRef("btnPassLevel", v._btnPassLevel);
-    r.ReadRef("rectTreasureList", v._rectTreasureList);
-    r.ReadRef("txtProgress", v._txtProgress);
 })
 VT_UI_VIEW_ATTRIBUTE(RadaVevLevelView, UILayer::SceneLayer, false)
 
@@ -118,6 +125,8 @@ void RadaVevLevelView::OnEnter() {
 
 void RadaVevLevelView::OnExit() {
     UIView::OnExit();
+    if (LevelInfoWidget* info = _levelInfoWidget.Get()) info->Dispose();
+    if (StageWidget* row = _fullScreenStageWidget.Get()) row->Dispose();
 }
 
 void RadaVevLevelView::OnApplicationPause(bool paused) {
@@ -125,7 +134,8 @@ void RadaVevLevelView::OnApplicationPause(bool paused) {
 }
 
 RectTransform* RadaVevLevelView::TreasureItemParent() const {
-    return _rectTreasureList.Get();
+    LevelInfoWidget* info = _levelInfoWidget.Get();
+    return info ? info->TreasureItemParent() : nullptr;
 }
 
 RectTransform* RadaVevLevelView::Rect() {
@@ -157,10 +167,24 @@ engine::Task<void> RadaVevLevelView::MoveShowTopBottomWidget() {
     co_await Delay(EntranceWait, CancellationToken());
 }
 
-void RadaVevLevelView::InitLevelInfoWidget(GamePlayBase*) {}
+void RadaVevLevelView::InitLevelInfoWidget(GamePlayBase* gamePlay) {
+    int level = PlayerData::Instance().b_level + 1;
+    LevelInfoWidget* info = _levelInfoWidget.Get();
+    StageWidget* row = _fullScreenStageWidget.Get();
+    if (auto* stage = dynamic_cast<StageDisplayGamePlay*>(gamePlay)) {
+        if (info) info->InitLevelInfoWidget(true, level, stage->stage_num);
+        if (row) {
+            row->InitStageWidget(stage->stage_num);
+            row->gameObject()->SetActive(true);
+        }
+        return;
+    }
+    if (info) info->InitLevelInfoWidget(false, level, 0);
+    if (row) row->gameObject()->SetActive(false);
+}
 
 void RadaVevLevelView::SetLevelProgress(int findNum, int totalNum) {
-    if (Text* t = _txtProgress.Get()) t->SetText(std::to_string(findNum) + "/" + std::to_string(totalNum));
+    if (LevelInfoWidget* info = _levelInfoWidget.Get()) info->SetLevelProgress(findNum, totalNum);
 }
 
 void RadaVevLevelView::InitLevelTimeLabel(const GameTimeModel* timeModel) {
@@ -196,13 +220,12 @@ void RadaVevLevelView::OnClickError(Vec3 screenPos) {
         res->LoadAsset<Template>(GameConst::ResPrefab_LevelErrorItem, GameConst::ResTag_Level);
     GameObjectPool* pool = GameObjectPool::FindPool("LevelErrorItem");
     GameObject* mark = pool ? pool->Spawn(ErrorItemParkPos, transform()) : nullptr;
-    auto* rect = mark ? AsRect(mark->transform()) : nullptr;
-    if (!rect) {
+    LevelErrorItem* item = mark ? mark->GetComponent<LevelErrorItem>() : nullptr;
+    if (!item) {
         Debug::LogError("RadaVevLevelView: no miss mark to show");
         return;
     }
-    rect->SetAsFirstSibling();
-    rect->SetAnchoredPosition(local);
+    item->Show(local);
 }
 
 void RadaVevLevelView::SetViewClickable(bool clickable) {
@@ -283,16 +306,73 @@ engine::Task<void> RadaVevLevelView::RunStageComplete(Ref<RadaVevLevelView> view
                                                       std::shared_ptr<PlayerGameModel> model,
                                                       engine::CancellationToken token) {
     if (!view || !model || !model->stage_model) co_return;
-    const int c = model->stage_model->stageIndex + 1;
+    const int p = model->stage_model->stageIndex;
+    const int c = p + 1;
     view->ShowFullScreenStagePanel(c);
     co_await Delay(0.5, token);
+    if (!view) co_return;
+    if (LevelInfoWidget* info = view->_levelInfoWidget.Get())
+        if (StageWidget* row = info->StageWidget()) row->SetPrevStageNodeFinish(p);
     if (AudioKit* audio = App::Audio()) audio->PlaySound(GameConst::Audio_PeriodSuccess, SoundType::UI);
+    bool advanced = false;
+    if (StageWidget* row = view->_fullScreenStageWidget.Get())
+        advanced = co_await row->AnimChange2CurrentStage(c);
     co_await Delay(0.5, token);
     if (!view) co_return;
-    if (RectTransform* mask = view->rect_fullscreen_stage_mask.Get()) mask->gameObject()->SetActive(false);
+    auto hideMask = [&view] {
+        if (RectTransform* mask = view->rect_fullscreen_stage_mask.Get())
+            mask->gameObject()->SetActive(false);
+    };
+    LevelInfoWidget* info = view->_levelInfoWidget.Get();
+    FullScreenStageNode* fly = view->_flyStageNode.Get();
+    StageWidget* fullRow = view->_fullScreenStageWidget.Get();
+    if (!advanced || !fly || !fullRow || !info) {
+        hideMask();
+        if (info) info->SetStageWidgetShowStage(c);
+        co_return;
+    }
+    Transform* flyT = fly->transform();
+    Vec3 rest = flyT->position();
+    Vec3 from = fullRow->GetStageNodePos(c);
+    Vec3 to = info->GetStageNodePos(c);
+    hideMask();
+    fly->SetNodeNum(c);
+    flyT->SetPosition(from);
+    fly->gameObject()->SetActive(true);
+    if (AudioKit* audio = App::Audio()) audio->PlaySound(GameConst::Audio_StageNodeStartFly, SoundType::UI);
+    Sequence seq = DOTween::Sequence();
+    seq.Append(DOScale(flyT, 0.5f, 0.8f).SetEase(Ease::InOutCirc));
+    seq.Insert(0, DOPath(flyT, CurveUtil::GetFlyPath(from, to, false, 10), 0.8f).SetEase(Ease::InOutCirc));
+    seq.Play();
+    co_await seq.AsTask(token);
+    if (AudioKit* audio = App::Audio()) audio->PlaySound(GameConst::Audio_StageNodeHit, SoundType::UI);
+    if (!view) co_return;
+    if (FullScreenStageNode* node = view->_flyStageNode.Get()) {
+        node->transform()->SetPosition(rest);
+        node->transform()->SetLocalScale({1, 1, 1});
+    }
+    if (LevelInfoWidget* panel = view->_levelInfoWidget.Get()) panel->SetStageWidgetShowStage(c);
+    if (UIPool* pool = UIPool::Instance()) {
+        try {
+            pool->ShowExplosion02(to, 0.8f);
+        } catch (const std::exception& e) {
+            Debug::LogWarning(std::string("RadaVevLevelView: ") + e.what());
+        }
+    }
 }
 
 Vec3 RadaVevLevelView::GetTreasureFlyStartPos() const {
     Transform* t = trans_fly_start_pos.Get();
     return t ? t->position() : Vec3{};
+}
+
+Transform* RadaVevLevelView::GetTreasureCollectTargetTransform() const {
+    LevelInfoWidget* info = _levelInfoWidget.Get();
+    return info ? info->transform() : nullptr;
+}
+
+Vec3 RadaVevLevelView::GetBottomPanelTopUIPos() const {
+    LevelInfoWidget* info = _levelInfoWidget.Get();
+    Transform* top = info ? info->widgetTopPos.Get() : nullptr;
+    return top ? top->position() : Vec3{};
 }

@@ -12,16 +12,17 @@
 #include "engine/async/Task.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/pool/GameObjectPool.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "framework/ui/UIView.h"
+#include "game/level/hints/PropsItemWidget.h"
+#include "game/level/widgets/FullScreenStageNode.h"
+#include "game/level/widgets/LevelInfoWidget.h"
+#include "game/level/widgets/StageWidget.h"
 
-namespace engine {
-class Button;
-class CanvasGroup;
-class GameObjectPool;
-class RectTransform;
-class Text;
-class Transform;
-} // namespace engine
 class GamePlayBase;
 class RadaVevLevelLogic;
 class GameLifeModel;
@@ -59,15 +60,19 @@ public:
     engine::Ref<engine::Transform> trans_fly_start_pos;
 
     // Set in the template.
+    engine::Ref<PropsItemWidget> _hintPropWidget;
+    engine::Ref<LevelInfoWidget> _levelInfoWidget;
     engine::Ref<engine::CanvasGroup> _viewCanvasGroup;
+    engine::Ref<StageWidget> _fullScreenStageWidget;
+    engine::Ref<FullScreenStageNode> _flyStageNode;
     engine::Ref<engine::Button> _btnPassLevel;
-    engine::Ref<engine::RectTransform> _rectTreasureList;
-    engine::Ref<engine::Text> _txtProgress;
 
     // The logic this view made.
     RadaVevLevelLogic* LevelLogic() const;
     // The level info panel's list content: the parent of the treasure cells.
     engine::RectTransform* TreasureItemParent() const;
+    LevelInfoWidget* GetLevelInfoWidget() const { return _levelInfoWidget.Get(); }
+    PropsItemWidget* HintPropWidget() const { return _hintPropWidget.Get(); }
     // Cancelled when the view is destroyed.
     engine::CancellationToken CancellationToken();
     // The view's own rectangle.
@@ -93,11 +98,13 @@ public:
     bool IsPassLevelBtnActive() const;
     // The share of the view's height the banner space and the info panel cover.
     float BottomUIHeightRatio();
-    // The stage animation: the full-screen panel with the new stage.
+    // The stage animation: the full-screen panel with the new stage, its row, the node's flight.
     engine::Task<void> ShowStageComplete(std::shared_ptr<PlayerGameModel> model);
     void ShowFullScreenStagePanel(int stage);
     void HideFullScreenStagePanel();
     engine::Vec3 GetTreasureFlyStartPos() const;
+    engine::Transform* GetTreasureCollectTargetTransform() const;
+    engine::Vec3 GetBottomPanelTopUIPos() const;
     // The tap's screen point as a point of the view's rectangle, through the UI camera.
     engine::Vec2 ScreenToViewPoint(engine::Vec2 screenPoint);
 

@@ -72,12 +72,19 @@ public:
     // Loads the level as Play would and runs its entrance to the countdown's start.
     bool Play(const FixtureLevel& level, LevelPlayType type, const std::string& param, int time = 0,
               int life = 0) {
-        if (!Load(level, type, param, time, life)) return false;
+        return Load(level, type, param, time, life) && StepUntilEntered();
+    }
+    static bool StepUntilEntered() {
         for (int i = 0; i < 240 && !(Logic() && Logic()->IsEnterComplete()); ++i)
             Frames(1);
         return Logic() && Logic()->IsEnterComplete();
     }
     static RadaVevLevelView* View() { return App::UI() ? App::UI()->GetUI<RadaVevLevelView>() : nullptr; }
+    // The info panel's "found/total".
+    static std::string ProgressText() {
+        LevelInfoWidget* info = View() ? View()->GetLevelInfoWidget() : nullptr;
+        return info && info->_txtProgress ? info->_txtProgress->text() : "<none>";
+    }
     static RadaVevLevelLogic* Logic() {
         RadaVevLevelView* v = View();
         return v ? v->LevelLogic() : nullptr;

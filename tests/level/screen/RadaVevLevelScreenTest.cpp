@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/core/Debug.h"
 #include "engine/input/KeyCode.h"
 #include "engine/platform/PrefsStore.h"
@@ -8,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/level/LevelHintItem.h"
 #include "game/level/tutorial/TutorialView.h"
 #include "level/screen/LevelScreenFixture.h"
 #include "services/sdk/OlvoSDK.h"
@@ -66,7 +69,7 @@ TEST_F(LevelScreenTest, TheControllerOpensTheScreenWhoseEntranceEndsInTheCountdo
     EXPECT_TRUE(Active(view->rect_life_info));
     EXPECT_EQ(Text(view->txt_life), "3");
     EXPECT_EQ(Logic()->TreasureItems().Count(), 5u) << "one cell per listed type";
-    EXPECT_EQ(Text(view->_txtProgress), "0/9");
+    EXPECT_EQ(ProgressText(), "0/9");
     EXPECT_FALSE(view->IsPassLevelBtnActive());
 }
 
@@ -113,7 +116,7 @@ TEST_F(LevelScreenTest, TappedTreasuresAreCountedAndOnlyTheLastFindWinsOnceItsFl
     EXPECT_EQ(finds, 1);
     EXPECT_FALSE(first->gameObject()->activeSelf()) << "hidden at the tap";
     Seconds(2);
-    EXPECT_EQ(Text(View()->_txtProgress), "1/3");
+    EXPECT_EQ(ProgressText(), "1/3");
     EXPECT_EQ(Logic()->TreasureItems().Find("key")->CurrentNum(), 1);
 
     // Two finds in quick succession: the level is won by the second, after its own sequence.
@@ -126,19 +129,35 @@ TEST_F(LevelScreenTest, TappedTreasuresAreCountedAndOnlyTheLastFindWinsOnceItsFl
     EXPECT_EQ(finds, 3);
 }
 
+TEST_F(LevelScreenTest, ALevelThatListsNoCellsStillCountsItsFindsToTheWin) {
+    FixtureLevel level;
+    level.types = {{"key", {{4, 10}}}, {"mug", {{12, 16}}}};
+    ASSERT_TRUE(Play(level, LevelPlayType::SingleDisplay, "2"));
+    EXPECT_EQ(Logic()->TreasureItems().Count(), 0u) << "the single mode lists nothing";
+    TapInstance(Shown("key")[0]);
+    Seconds(1.5f);
+    EXPECT_EQ(ProgressText(), "1/2");
+    TapInstance(Shown("mug")[0]);
+    Seconds(2);
+    EXPECT_EQ(Opened("LevelSuccessView"), 1);
+}
+
 TEST_F(LevelScreenTest, MissesLeaveMarksCountDownTheLabelAndOnlyTheLastAllowedOneFails) {
     ASSERT_TRUE(Play(FixtureLevel{}, LevelPlayType::AllDisplay, "9", 0, 3));
     engine::GameObjectPool* marks = engine::GameObjectPool::FindPool("LevelErrorItem");
+    ASSERT_NE(marks, nullptr);
     Vec2 empty{135, 300}; // the middle of the map, where no treasure stands
     TapScreen(empty);
     EXPECT_EQ(Text(View()->txt_life), "2") << "the label follows every miss";
+    ASSERT_EQ(marks->SpawnedCount(), 1);
+    EXPECT_EQ(View()->transform()->GetChild(0)->gameObject()->name, "LevelErrorItem")
+        << "the mark lies behind the screen's other widgets";
     TapScreen(empty);
     EXPECT_EQ(Text(View()->txt_life), "1");
     EXPECT_EQ(Opened("HomeView"), 0);
     TapScreen(empty);
     Frames(10);
     EXPECT_EQ(Opened("HomeView"), 1) << "the last allowed miss fails the level";
-    (void)marks;
 }
 
 TEST_F(LevelScreenTest, PauseButtonBackKeyAndResumeOpenThePausePopupUntilTheLevelHasEnded) {
@@ -215,6 +234,28 @@ TEST_F(LevelScreenTest, ThePassLevelCheatShowsItsButtonWhosePressWinsTheLevel) {
     EXPECT_EQ(Opened("LevelSuccessView"), 1);
 }
 
+TEST_F(LevelScreenTest, UnderReviewTheHintAllCheatCirclesEveryTreasureAndItsToggleTakesThemOff) {
+    RadaVevLevelLogic::IsHintAllTreasures = true;
+    FixtureLevel level;
+    auto load = Controller().LoadTinyLevel(Record(level.id, LevelPlayType::AllDisplay, "9"),
+                                           WriteBundle(level), false, false, true);
+    ASSERT_TRUE(Await(load));
+    ASSERT_TRUE(StepUntilEntered());
+    auto circles = [] {
+        std::set<Map::InteractionItem*> on;
+        if (engine::GameObject* root = engine::GameObject::Find(LevelHintItem::RootName))
+            for (LevelHintItem* c : root->GetComponentsInChildren<LevelHintItem>(false))
+                if (c->IsShowing) on.insert(c->InteractionItem());
+        return on;
+    };
+    EXPECT_EQ(circles().size(), 9u) << "one circle per instance";
+    EXPECT_FALSE(LevelCameraViewHandler::IsCanCheckClickHint) << "a review taps the map, not the circles";
+    App::Event()->DispatchEvent<bool>(GameConst::Event_Cheat_HintAllTreasures, false);
+    EXPECT_TRUE(circles().empty());
+    App::Event()->DispatchEvent<bool>(GameConst::Event_Cheat_HintAllTreasures, true);
+    EXPECT_EQ(circles().size(), 9u);
+}
+
 TEST_F(LevelScreenTest, TheTutorialFliesToTheInstanceNearestTheMapCentreAndTheFirstOfEqualOnes) {
     FixtureLevel level;
     level.rightTop = {20, 20};
@@ -232,16 +273,51 @@ TEST_F(LevelScreenTest, TheTutorialFliesToTheInstanceNearestTheMapCentreAndTheFi
     EXPECT_FLOAT_EQ(camera->orthographicSize, RadaVevLevelLogic::TutorialCameraSize);
 }
 
-TEST_F(LevelScreenTest, TheHintIsRefusedWhenTheLevelHasEndedOrNothingIsLeft) {
+TEST_F(LevelScreenTest, TheHintIsRefusedWhileACircleIsOutAndOnceTheLevelHasEnded) {
     FixtureLevel level;
-    level.types = {{"key", {{4, 10}}}};
-    ASSERT_TRUE(Play(level, LevelPlayType::AllDisplay, "1"));
+    level.types = {{"key", {{4, 10}}}, {"mug", {{12, 16}}}};
+    ASSERT_TRUE(Play(level, LevelPlayType::AllDisplay, "2"));
     EXPECT_TRUE(Logic()->OnCheckCanUseHintProp());
     Logic()->OnHintPropClick();
+    EXPECT_FALSE(Logic()->OnCheckCanUseHintProp()) << "a circle is out";
     Seconds(1.5f);
-    EXPECT_FLOAT_EQ(camera->orthographicSize, RadaVevLevelLogic::HintCameraSize) << "the camera moves to it";
+    EXPECT_FLOAT_EQ(camera->orthographicSize, RadaVevLevelLogic::HintCameraSize) << "the camera moved to it";
+    TapInstance(Shown("key")[0]);
+    EXPECT_TRUE(Logic()->OnCheckCanUseHintProp()) << "the find took the circle off";
     Controller().Model()->SetResult(EGameResult::fail);
     EXPECT_FALSE(Logic()->OnCheckCanUseHintProp());
+}
+
+TEST_F(LevelScreenTest, ATapOnTheHintCircleFindsTheInstanceUnderIt) {
+    FixtureLevel level;
+    level.types = {{"key", {{10, 16}}}, {"mug", {{4, 10}}}};
+    ASSERT_TRUE(Play(level, LevelPlayType::AllDisplay, "2"));
+    Map::InteractionItem* key = Shown("key")[0];
+    LevelHintItem* circle = LevelHintItem::ShowHintItem(key);
+    ASSERT_NE(circle, nullptr);
+    Frames(2);
+    // Through the circle's own collider first: the camera hands over the circle's id, which closing
+    // the circle clears.
+    Controller().GetLevelCameraViewHandler()->CheckClickTreasure(
+        camera->WorldToScreenPoint(circle->transform()->position()));
+    EXPECT_FALSE(key->gameObject()->activeSelf()) << "found";
+    EXPECT_FALSE(circle->IsShowing);
+    Seconds(2);
+    EXPECT_EQ(ProgressText(), "1/2");
+}
+
+TEST_F(LevelScreenTest, WithTheHighlightOnACellWhoseInstancesLieUnderTheBottomPanelIsDimmed) {
+    GamePlayBase::CellFactory = nullptr; // the shipped cell, with its dim mask
+    FixtureLevel level;
+    // The camera shows y 7 to 23; the bottom panel covers its lowest 28 %, up to about y 11.5.
+    level.types = {{"key", {{10, 16}}}, {"mug", {{10, 9}}}};
+    ASSERT_TRUE(Play(level, LevelPlayType::ReplenishDisplay, "2#2#1"));
+    ASSERT_TRUE(Logic()->IsHighlightEnabled()) << "the refill mode highlights by default";
+    TreasureItem* key = Logic()->TreasureItems().Find("key");
+    TreasureItem* mug = Logic()->TreasureItems().Find("mug");
+    ASSERT_TRUE(key && mug && key->cgMask && mug->cgMask);
+    EXPECT_FLOAT_EQ(key->cgMask->alpha, 0.f) << "in view";
+    EXPECT_FLOAT_EQ(mug->cgMask->alpha, 0.66f) << "inside the camera's rectangle but under the panel";
 }
 
 TEST_F(LevelScreenTest, AnInstanceCountsAsInViewOnlyAboveTheBottomPanel) {
