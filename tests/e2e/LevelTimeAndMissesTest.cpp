@@ -1,0 +1,72 @@
+// Levels with a time limit and a miss allowance, played from the home screen: misses leave marks that
+// go back to their pool, the miss label counts down with every miss and the last allowed one fails
+// the level; a countdown left to run out fails it too. A failed level goes home and keeps the
+// player's level.
+#include <gtest/gtest.h>
+
+#include "e2e/LevelPlayFixture.h"
+#include "engine/pool/GameObjectPool.h"
+
+namespace {
+
+class LevelTimeAndMissesTest : public LevelPlayFixture {
+protected:
+    static std::string Label(const engine::Ref<engine::Text>& t) { return t ? t->text() : "<none>"; }
+    // A point of the map with no treasure near it, in the tappable part of the screen.
+    engine::Vec2 EmptySpot() const {
+        for (float fy = 0.45f; fy < 0.8f; fy += 0.05f)
+            for (float fx = 0.15f; fx < 0.9f; fx += 0.05f) {
+                engine::Vec2 p{screenWidth * fx, screenHeight * fy};
+                if (!Tappable(p)) continue;
+                engine::Vec3 w = LevelCamera()->ScreenToWorldPoint({p.x, p.y, 10});
+                bool clear = true;
+                for (auto& [id, list] : Controller().AllTreasures())
+                    for (auto& r : *list) {
+                        engine::Vec3 d = r->transform()->position() - engine::Vec3{w.x, w.y, 0};
+                        if (d.x * d.x + d.y * d.y < 4.f) clear = false;
+                    }
+                if (clear) return p;
+            }
+        ADD_FAILURE() << "no empty spot on the screen";
+        return {};
+    }
+};
+
+TEST_F(LevelTimeAndMissesTest, MissesLeaveMarksCountTheAllowanceDownAndTheLastOneFails) {
+    PlayFromHome(1, [](MainDBItemConfig& r) { r.life = 3; });
+    RadaVevLevelView* view = View();
+    ASSERT_TRUE(view->rect_life_info->gameObject()->activeSelf());
+    EXPECT_EQ(Label(view->txt_life), "3");
+    EXPECT_TRUE(view->rect_time_info->gameObject()->activeSelf()) << "the garden has a time limit";
+    engine::GameObjectPool* marks = engine::GameObjectPool::FindPool("LevelErrorItem");
+    ASSERT_NE(marks, nullptr);
+    engine::Vec2 spot = EmptySpot();
+
+    Tap(spot);
+    EXPECT_EQ(Label(view->txt_life), "2");
+    EXPECT_EQ(marks->SpawnedCount(), 1) << "a mark where the player tapped";
+    Seconds(1);
+    EXPECT_EQ(marks->SpawnedCount(), 0) << "the mark went back to its pool";
+    Tap(spot);
+    EXPECT_EQ(Label(view->txt_life), "1");
+    EXPECT_EQ(ShownHome(), nullptr);
+    Tap(spot);
+    ASSERT_TRUE(StepUntil([] { return ShownHome() != nullptr; }, 120))
+        << "the last allowed miss fails the level";
+    EXPECT_EQ(View(), nullptr);
+    EXPECT_TRUE(Controller().LevelId().empty() || Controller().PreviewState() != LevelPreviewState::none);
+    EXPECT_EQ(PlayerData::Instance().b_level, 1) << "a lost level is not passed";
+}
+
+TEST_F(LevelTimeAndMissesTest, ACountdownThatRunsOutFailsTheLevel) {
+    PlayFromHome(1, [](MainDBItemConfig& r) { r.time = 4; });
+    RadaVevLevelView* view = View();
+    EXPECT_EQ(Label(view->txt_time), "00:04");
+    Seconds(1.6f);
+    EXPECT_EQ(Label(view->txt_time), "00:02") << "the label counts down";
+    EXPECT_EQ(ShownHome(), nullptr);
+    ASSERT_TRUE(StepUntil([] { return ShownHome() != nullptr; }, 240)) << "time out";
+    EXPECT_EQ(PlayerData::Instance().b_level, 1);
+}
+
+} // namespace
