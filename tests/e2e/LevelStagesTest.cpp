@@ -77,6 +77,7 @@ TEST_F(LevelStagesTest, AStageLevelIsPlayedThroughItsStagesToTheWin) {
         ASSERT_TRUE(
             StepUntil([stage, row] { return !StagePanelUp() && row->CurStageNum() == stage + 2; }, 360))
             << "the panel goes and the info row shows the new stage";
+        EXPECT_FALSE(View()->_flyStageNode->gameObject()->activeSelf()) << "the flying node has landed";
         Seconds(1.2f); // the list takes the new stage's types
     }
     ASSERT_TRUE(StepUntil([] { return Success() != nullptr; }, 300)) << "won after the last stage";

@@ -350,6 +350,8 @@ engine::Task<void> RadaVevLevelView::RunStageComplete(Ref<RadaVevLevelView> view
     if (FullScreenStageNode* node = view->_flyStageNode.Get()) {
         node->transform()->SetPosition(rest);
         node->transform()->SetLocalScale({1, 1, 1});
+        // It shows only while it flies; at rest it would sit in the middle of the screen.
+        node->gameObject()->SetActive(false);
     }
     if (LevelInfoWidget* panel = view->_levelInfoWidget.Get()) panel->SetStageWidgetShowStage(c);
     if (UIPool* pool = UIPool::Instance()) {
