@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "e2e/support/GameSession.h"
+#include "engine/core/AppConfig.h"
 #include "engine/ui/Text.h"
 #include "game/data/ILUtil.h"
 #include "game/data/TipUtil.h"
@@ -60,6 +61,7 @@ TEST_F(DailyChestStory, ClaimPaysTheBaseCoinsCountingUpAndTheQueueGoesOnOnce) {
     EXPECT_EQ(counter->_txtNum->text(), "100");
 
     // No video is ready: the video claim says so and pays nothing.
+    engine::AppConfig::Set("ads.rewardedResult", "unavailable");
     ASSERT_TRUE(Tap("ui:ChestRewardView/trans_btns_parent/btn_ad_claim"));
     EXPECT_TRUE(StepUntil(
         [] {

@@ -25,16 +25,12 @@
 #include "game/screens/chest/CoinRewardItem.h"
 #include "game/screens/chest/MulSliderWidget.h"
 #include "game/screens/hud/CoinLabelWidget.h"
+#include "services/OlvoSDKService.h"
+#include "services/sdk/OlvoSDK.h"
 
 using namespace engine;
 
 namespace {
-// Until the rewarded-video service joins, no video is ever ready and the popup says so.
-bool IsRewardAdReady() {
-    return false;
-}
-void TryShowRadAD(const std::string&, std::function<void()>) {}
-
 ChestRewardView* Alive(const Ref<ChestRewardView>& view) {
     ChestRewardView* v = view.Get();
     return v && !v->IsDestroyPending() ? v : nullptr;
@@ -142,7 +138,7 @@ void ChestRewardLogic::OnClaimBtnClick() {
 
 void ChestRewardLogic::OnADClaimBtnClick() {
     if (_isReceiving) return;
-    if (!IsRewardAdReady()) {
+    if (!Olvo::OlvoSDK::IsRewardAdReady()) {
         TipUtil::ShowTip(ILUtil::Translate("tip/ad_no_ready"));
         return;
     }
@@ -151,12 +147,15 @@ void ChestRewardLogic::OnADClaimBtnClick() {
     ChestRewardView* view = _rewardView.Get();
     if (MulSliderWidget* bar = view ? view->mulSliderWidget.Get() : nullptr) bar->StopPoint();
     Ref<ChestRewardView> ref(view);
-    TryShowRadAD(VideoCategory, [ref, mul] {
-        // The video was watched whatever became of the popup meanwhile.
-        Dispatch(GameConst::Event_RadsADRewarded);
-        ChestRewardView* v = Alive(ref);
-        if (ChestRewardLogic* logic = v ? v->Logic() : nullptr) logic->StartReceive(mul);
-    });
+    OlvoSDKService::TryShowRadAD(
+        VideoCategory,
+        [ref, mul] {
+            // The video was watched whatever became of the popup meanwhile.
+            Dispatch(GameConst::Event_RadsADRewarded);
+            ChestRewardView* v = Alive(ref);
+            if (ChestRewardLogic* logic = v ? v->Logic() : nullptr) logic->StartReceive(mul);
+        },
+        nullptr);
 }
 
 void ChestRewardLogic::StartReceive(int mul) {

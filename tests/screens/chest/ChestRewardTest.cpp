@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AppConfig.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/MainDailyChestData.h"
 #include "game/data/TipUtil.h"
 #include "game/data/TipView.h"
 #include "game/screens/hud/CoinLabelWidget.h"
 #include "screens/success/SuccessFixture.h"
+#include "services/sdk/OlvoSDK.h"
 
 using namespace engine;
 
@@ -74,6 +76,7 @@ TEST_F(ChestRewardTest, ClaimPaysTheBaseCoinsCountsTheCounterUpMovesTheChestOnAn
 
 TEST_F(ChestRewardTest, WithNoVideoReadyTheAdClaimOnlySaysSoAndThePointerKeepsMoving) {
     WinTheFirstChest();
+    AppConfig::Set("ads.rewardedResult", "unavailable");
     const int before = PlayerData::Instance().coin;
     RectTransform* pointer = Chest()->mulSliderWidget->rectPoint.Get();
     Chest()->btn_ad_claim->onClick.Invoke();
@@ -86,6 +89,94 @@ TEST_F(ChestRewardTest, WithNoVideoReadyTheAdClaimOnlySaysSoAndThePointerKeepsMo
     EXPECT_EQ(PlayerData::Instance().coin, before);
     EXPECT_TRUE(Chest()->btn_claim->gameObject()->activeSelf());
     EXPECT_FALSE(ChestLogic()->IsReceiving());
+}
+
+struct VideoCase {
+    const char* name;
+    float pointerX;
+    int mul;
+};
+
+class ChestVideoTest : public ChestRewardTest, public ::testing::WithParamInterface<VideoCase> {};
+
+TEST_P(ChestVideoTest, AWatchedVideoPaysTheBaseTimesTheMultiplierShownAtTheTap) {
+    const VideoCase& c = GetParam();
+    WinTheFirstChest();
+    int rewarded = 0;
+    App::Event()->AddEvent(GameConst::Event_RadsADRewarded, EventDelegate<>([&rewarded] { ++rewarded; }));
+    ParkPointer(c.pointerX);
+    const int before = PlayerData::Instance().coin;
+    EXPECT_EQ(Chest()->txt_coin_mul_num->text(), std::to_string(20 * c.mul));
+    Chest()->btn_ad_claim->onClick.Invoke();
+    EXPECT_EQ(Olvo::OlvoSDK::LastRewardPlacement(), "dally_rewarded");
+    Seconds(0.3f);
+    EXPECT_EQ(PlayerData::Instance().coin, before) << "paid once the video is over";
+    ASSERT_TRUE(StepUntil([&] { return rewarded == 1; }, 60));
+    Frames(15);
+    const std::string counting = Chest()->txtRewardCoin->text();
+    EXPECT_NE(counting, "+20");
+    EXPECT_NE(counting, "+" + std::to_string(20 * c.mul)) << "the \"+N\" counts up to the reward";
+    ASSERT_TRUE(StepUntil([&] { return PlayerData::Instance().coin == before + 20 * c.mul; }, 60));
+    ASSERT_TRUE(StepUntil([] { return ButtonsShown(); }, 300));
+    Seconds(1.f);
+    EXPECT_EQ(PlayerData::Instance().coin, before + 20 * c.mul);
+    EXPECT_EQ(playNext, 1);
+    EXPECT_EQ(MainDailyChestData::Instance().main_daily_chest_task_index, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pointer, ChestVideoTest,
+                         ::testing::Values(VideoCase{"centre", 0, 10}, VideoCase{"end", 420, 5}),
+                         [](const ::testing::TestParamInfo<VideoCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(ChestRewardTest, ARefusedVideoLeavesThePointerStoppedAndClaimStillPaysTheBase) {
+    WinTheFirstChest();
+    AppConfig::Set("ads.rewardedResult", "refused");
+    const int before = PlayerData::Instance().coin;
+    Chest()->btn_ad_claim->onClick.Invoke();
+    RectTransform* pointer = Chest()->mulSliderWidget->rectPoint.Get();
+    const float x = pointer->anchoredPosition().x;
+    Seconds(1.f);
+    EXPECT_EQ(pointer->anchoredPosition().x, x);
+    EXPECT_EQ(PlayerData::Instance().coin, before);
+    EXPECT_TRUE(Chest()->btn_claim->gameObject()->activeSelf());
+    Chest()->btn_claim->onClick.Invoke();
+    EXPECT_EQ(PlayerData::Instance().coin, before + 20);
+}
+
+TEST_F(ChestRewardTest, AVideoThatRewardsAfterClaimPaysNothingMoreAndTheQueueGoesOnOnce) {
+    WinTheFirstChest();
+    int rewarded = 0;
+    App::Event()->AddEvent(GameConst::Event_RadsADRewarded, EventDelegate<>([&rewarded] { ++rewarded; }));
+    const int before = PlayerData::Instance().coin;
+    Chest()->btn_ad_claim->onClick.Invoke();
+    Chest()->btn_claim->onClick.Invoke();
+    ASSERT_TRUE(StepUntil([] { return ButtonsShown(); }, 400));
+    Seconds(1.f);
+    EXPECT_EQ(rewarded, 1) << "the video was still watched";
+    EXPECT_EQ(PlayerData::Instance().coin, before + 20);
+    EXPECT_EQ(playNext, 1);
+}
+
+TEST_F(ChestRewardTest, AVideoClaimBeforeTheBarReportsAnyZonePaysTheBaseCoins) {
+    StartAtHome(0);
+    UIArgs args;
+    args.emplace_back(std::vector<int>{5, 8, 9, 10});
+    args.emplace_back(20);
+    args.emplace_back(Vec3{0, 0, 0});
+    args.emplace_back(Vec2{150, 150});
+    App::UI()->OpenSync<ChestRewardView>(args);
+    // Zones that cover no pointer position: the bar never reports a multiplier.
+    for (auto& zone : Chest()->mulSliderWidget->mulSliderDatas)
+        zone.offset = -1;
+    ASSERT_TRUE(StepUntil([] { return ChestReady(); }, 240));
+    EXPECT_EQ(ChestLogic()->CurrentMul(), 0);
+    EXPECT_EQ(Chest()->txt_coin_mul_num->text(), "20");
+    const int before = PlayerData::Instance().coin;
+    Chest()->btn_ad_claim->onClick.Invoke();
+    ASSERT_TRUE(StepUntil([] { return Chest() == nullptr; }, 300));
+    EXPECT_EQ(PlayerData::Instance().coin, before + 20);
 }
 
 TEST_F(ChestRewardTest, APopupGoneDuringTheFlightKeepsTheCoinsAndMovesTheChestOnButNotTheQueue) {
