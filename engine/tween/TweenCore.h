@@ -99,6 +99,23 @@ public:
     // complete. `internalCallbacks` false skips a sequence's own callbacks (Complete() without them).
     // Virtual only so value tweens run the same steps with their own drawing inlined.
     virtual void Goto(double pos, bool internalCallbacks) { GotoAs(*this, pos, internalCallbacks); }
+    // The common frame of a single tween, done without the general steps: it has started and stays
+    // inside the loop it is in, short of its end. False (and nothing changed) for every other case.
+    bool StepWithinLoop(double pos) {
+        if (_isSequence || !_rendered || !(duration > 0) || killed) return false;
+        const double loopStart = static_cast<double>(_loop) * duration;
+        if (!(pos >= loopStart && pos < loopStart + duration)) return false;
+        if (!Infinite() && pos > FullDuration() - 1e-6) return false;
+        position = pos;
+        _loopTime = static_cast<float>(pos - loopStart);
+        bool backwards = loopType == LoopType::Yoyo && (_loop % 2) == 1;
+        RenderAt(Progress(backwards ? duration - _loopTime : _loopTime));
+        if (killed) return true;
+        Fire(Callback::Update);
+        if (killed) return true;
+        complete = false;
+        return true;
+    }
 
 protected:
     // Reads start values; runs once, at the first update after the delay.

@@ -100,7 +100,8 @@ void TweenManager::Tick() {
         }
         // SafeGoto's guard, written out: this is the one call every tween makes every frame.
         try {
-            t->Goto(t->position + step, true);
+            const double pos = t->position + step;
+            if (!t->StepWithinLoop(pos)) t->Goto(pos, true);
         } catch (const std::exception& e) {
             Failed(t, e.what());
             continue;
