@@ -30,6 +30,13 @@ bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransfor
 bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vec2 screenPoint,
                                                               const Camera* cam, Vec2& localPoint) {
     localPoint = {};
+    if (!rect) return false;
+    // A rectangle scaled to nothing (a button waiting to pop in) has no local point for any screen
+    // point; inverting its matrix would give a made-up one, and an invisible widget would take taps.
+    const Mat4& m = rect->localToWorldMatrix();
+    Vec3 ax = m.MultiplyVector({1, 0, 0});
+    Vec3 ay = m.MultiplyVector({0, 1, 0});
+    if (std::fabs(ax.x * ay.y - ax.y * ay.x) < 1e-12f) return false;
     Vec3 world;
     if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, cam, world)) return false;
     localPoint = rect->InverseTransformPoint(world).xy();

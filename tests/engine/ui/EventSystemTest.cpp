@@ -146,6 +146,32 @@ TEST_F(EventSystemTest, TopmostGraphicTakesTheTapAndGroupsCanLetItThrough) {
     EXPECT_EQ(under, 3);
 }
 
+TEST_F(EventSystemTest, AWidgetScaledToNothingTakesNoTapAnywhereUntilItGrows) {
+    // A button that waits at scale 0 to pop in lies over another one and over the empty screen.
+    int under = 0, hidden = 0;
+    MakeButton(canvas->transform(), {100, 100, 200, 80}, &under);
+    Button* popIn = MakeButton(canvas->transform(), {0, 0, 1080, 1920}, &hidden);
+    for (Vec3 scale : {Vec3{0, 0, 1}, Vec3{0, 1, 1}, Vec3{1, 0, 1}}) {
+        popIn->transform()->SetLocalScale(scale);
+        Tap({200, 140});
+        Tap({540, 960});
+        Tap({5, 5});
+    }
+    EXPECT_EQ(hidden, 0) << "no tap for a widget with no area";
+    EXPECT_EQ(under, 3) << "the one below takes the taps on it";
+    EXPECT_TRUE(EventSystem::RaycastAll({540, 960}).empty());
+    // A parent at scale 0 hides its children from rays the same way.
+    popIn->transform()->SetLocalScale({1, 1, 1});
+    canvas->transform()->SetLocalScale({0, 0, 1});
+    Tap({200, 140});
+    EXPECT_EQ(under + hidden, 3);
+    canvas->transform()->SetLocalScale({1, 1, 1});
+    // Any size above nothing counts: a button growing in takes a tap on its centre at once.
+    popIn->transform()->SetLocalScale({0.01f, 0.01f, 1});
+    Tap({540, 960});
+    EXPECT_EQ(hidden, 1);
+}
+
 TEST_F(EventSystemTest, MasksCutRaysAndNestedOverrideCanvasesSortOnTheirOwn) {
     int clicks = 0;
     RectTransform* view = Box(canvas->transform(), {0, 0, 200, 200}, "view");

@@ -4,6 +4,9 @@
 #include "delivery/DownloadUtil.h"
 #include "delivery/FileUtil.h"
 #include "engine/core/AppConfig.h"
+#include "engine/core/Time.h"
+#include "engine/input/Screen.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/web/TestHttpServer.h"
 #include "framework/ui/UIViewAttribute.h"
 #include "screens/success/SuccessFixture.h"
@@ -92,6 +95,48 @@ TEST_F(LevelSuccessTest, WithTheChestAndTheRatePromptDueTheChestComesFirstThenTh
     App::Event()->DispatchEvent(GameConst::Event_LevelSuccessView_PlayNextAction);
     ASSERT_TRUE(StepUntil([] { return ButtonsShown(); }, 120));
     EXPECT_EQ(Count("openAsync", "RateView"), 1);
+}
+
+TEST_F(LevelSuccessTest, ButtonsWaitingToPopInTakeNoTapsAndNextTakesOneAsSoonAsTheChestHasGone) {
+    StartAtHome(0);
+    SetChest(0, 0); // the win fills the first chest
+    RateDone();
+    int next = 0, home = 0;
+    App::Event()->AddEvent(GameConst::Event_LevelSuccessView_NextBtnClick, EventDelegate<>([&] { ++next; }));
+    App::Event()->AddEvent(GameConst::Event_LevelSuccessView_HomeBtnClick, EventDelegate<>([&] { ++home; }));
+    PlayAndWin();
+    auto centreOf = [](Component* c) {
+        return RectTransformUtility::ScreenCenterOf(static_cast<RectTransform*>(c->transform()));
+    };
+    LevelSuccessView* view = Success();
+    const Vec2 nextAt = centreOf(view->btn_next.Get());
+    const Vec2 homeAt = centreOf(view->btn_home.Get());
+    const Vec2 middle{Screen::width() / 2.f, Screen::height() / 2.f};
+    // While the picture pops and the bar fills, taps on the screen and where the buttons will be.
+    for (Vec2 at : {middle, nextAt, homeAt, Vec2{4, 4}}) {
+        input->Tap(Time::frameCount, at);
+        Frames(3);
+    }
+    EXPECT_EQ(next + home, 0) << "buttons at scale 0 cannot be pressed";
+    EXPECT_EQ(ScaleX(view->btn_home.Get()), 0.f) << "nor does a press make them grow in early";
+    EXPECT_EQ(ScaleX(view->btn_next.Get()), 0.f);
+
+    ASSERT_TRUE(StepUntil([] { return Chest() != nullptr; }, 400));
+    // The chest's own buttons wait at scale 0 while it opens: a tap there claims nothing yet.
+    const int coins = PlayerData::Instance().coin;
+    Frames(2);
+    input->Tap(Time::frameCount, centreOf(Chest()->btn_claim.Get()));
+    Frames(3);
+    EXPECT_EQ(PlayerData::Instance().coin, coins);
+    ASSERT_TRUE(StepUntil([] { return ChestReady(); }, 400));
+    input->Tap(Time::frameCount, centreOf(Chest()->btn_claim.Get()));
+    ASSERT_TRUE(StepUntil([] { return Chest() == nullptr; }, 300));
+    EXPECT_GT(PlayerData::Instance().coin, coins);
+    // The player taps Next the moment the chest has gone, while it grows in.
+    input->Tap(Time::frameCount, nextAt);
+    Frames(3);
+    EXPECT_EQ(next, 1) << "Next takes the first tap";
+    EXPECT_EQ(home, 0);
 }
 
 TEST_F(LevelSuccessTest, PopupsThatCannotOpenDoNotLeaveThePlayerWithoutButtons) {
