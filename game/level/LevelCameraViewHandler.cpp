@@ -1,5 +1,7 @@
 #include "game/level/LevelCameraViewHandler.h"
 
+#include <algorithm>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -165,10 +167,13 @@ void LevelCameraViewHandler::ScaleCamera(float scaleValue) {
     if (!cam) return;
     float oldSize = cam->orthographicSize;
     float size = oldSize - scaleValue;
+    // A camera already outside the limits (the tutorial's close-up at 4, a hint's 8 on a small map)
+    // is brought back by the fingers, not snapped to the limit: the size never moves away from the
+    // range, and never jumps.
     if (size < minScaleSize)
-        size = minScaleSize;
+        size = std::max(size, std::min(oldSize, minScaleSize));
     else if (size > maxScaleSize)
-        size = maxScaleSize;
+        size = std::min(size, std::max(oldSize, maxScaleSize));
     cam->orthographicSize = size;
     auto edge = GetCameraEdge();
     float dx = 0, dy = 0;

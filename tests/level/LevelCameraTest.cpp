@@ -152,6 +152,36 @@ TEST_F(LevelCameraTest, ZoomIsClampedToItsLimitsAndKeepsTheOldSizeWhenTheViewWou
     EXPECT_FLOAT_EQ(camera->orthographicSize, size);
 }
 
+TEST_F(LevelCameraTest, AViewOutsideTheZoomLimitsIsBroughtBackByTheFingersWithoutAJump) {
+    // The tutorial's close-up (4) lies below the smallest size, a hint's size can lie above the
+    // largest on a small map: a zoom never snaps such a view to the limit, and never pushes it further
+    // out of the range.
+    struct Case {
+        float start, maxSize, scale, expected;
+    };
+    const Case cases[] = {
+        {4, 12, 0.5f, 4},        // spreading at the close-up: no further in, and no jump out to 6
+        {4, 12, -0.5f, 4.5f},    // pinching: out by what the fingers did
+        {5.8f, 12, -0.5f, 6.3f}, // crossing the limit on the way back is not held at it
+        {13, 12, -0.5f, 13},     // above the largest: no further out
+        {13, 12, 0.5f, 12.5f},   // and back in by what the fingers did
+        {8, 12, 100, 6},         // inside the range the limits hold as before
+        {8, 12, -100, 12},
+    };
+    for (const Case& c : cases) {
+        camera->transform()->SetPosition({10, 15, -10});
+        camera->orthographicSize = c.start;
+        LevelCameraViewHandler::maxScaleSize = c.maxSize;
+        handler->ScaleCamera(c.scale);
+        EXPECT_NEAR(camera->orthographicSize, c.expected, 1e-4f) << "from " << c.start << " by " << c.scale;
+    }
+    // A real spread at the close-up leaves the size where it is.
+    camera->orthographicSize = 4;
+    input->Pinch(Now(), {540, 960}, 1.5f, 5);
+    Frames(8);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 4);
+}
+
 TEST_F(LevelCameraTest, TheHintCircleCountsForItsInstanceUnlessHintTapsAreOff) {
     camera->transform()->SetPosition({10, 15, -10});
     Map::InteractionItem* lamp = Controller().AllTreasures().Find("lamp")->front().Get();

@@ -125,10 +125,12 @@ TEST_F(TutorialOnTheLevelTest, EachStepLetsThroughWhatItAsksForAndOnlyThat) {
     before = CameraAt();
     Drag();
     EXPECT_EQ(CameraAt(), before) << "panning waits for the pinch";
-    float size = camera->orthographicSize;
-    input->Pinch(Now(), {540, 960}, 1.5f, 6);
+    // The close-up lies below the players' smallest size: the pinch ends the tutorial and zooms out by
+    // what the fingers did, without a jump to that limit.
+    input->Pinch(Now(), {540, 960}, 0.8f, 6);
     Frames(10);
-    EXPECT_NE(camera->orthographicSize, size) << "the pinch zoomed";
+    EXPECT_GT(camera->orthographicSize, 4.f) << "the pinch zoomed out";
+    EXPECT_LT(camera->orthographicSize, LevelCameraViewHandler::minScaleSize) << "no jump to the limit";
     EXPECT_EQ(logic->finished, 1);
     EXPECT_EQ(App::UI()->GetUI<TutorialView>(), nullptr) << "the tutorial closed itself";
     EXPECT_FALSE(LevelCameraViewHandler::IsTutorialScale);
