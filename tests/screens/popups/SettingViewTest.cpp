@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/AppConfig.h"
+#include "engine/core/Engine.h"
 #include "framework/audio/AudioKit.h"
 #include "framework/core/LocalStorageKit.h"
 #include "game/data/GameConst.h"
@@ -149,4 +150,48 @@ TEST_F(SettingViewTest, TheVersionLabelAndTheFittingFooter) {
     EXPECT_TRUE(view->_uiSettingVersion->Active());
     EXPECT_FALSE(view->_uiScrollSettingVersion->Active());
     EXPECT_FALSE(view->_uiSettingScroll->scrollRect()->enabled());
+}
+
+TEST_F(SettingViewTest, TheFirstFrameDrawnAfterATapAlreadyShowsTheStoredSwitchesAndOneFooter) {
+    SettingData::Instance().SetSoundEnable(true);
+    SettingData::Instance().SetMusicEnable(false);
+    SettingData::Instance().SetVibrationEnable(true);
+    Frames(1);
+    // Opened after the frame's start pass, as a tap or an awaited step opens it; the frame's picture
+    // is what the render phase finds.
+    auto& engine = engine::Engine::Instance();
+    bool opened = false;
+    const int open = engine.AddSystem(engine::FramePhase::Tasks, [&] {
+        if (!opened) App::UI()->OpenSync<SettingView>();
+        opened = true;
+    });
+    struct Drawn {
+        bool sound, music, vibration, fixedFooter, listFooter;
+        std::string version;
+    };
+    std::vector<Drawn> drawn;
+    const int render = engine.AddSystem(engine::FramePhase::Render, [&] {
+        auto* v = App::UI()->GetUI<SettingView>();
+        if (!v) return;
+        drawn.push_back({v->_uiSoundToggle->_onObject->activeSelf(),
+                         v->_uiMusicToggle->_onObject->activeSelf(),
+                         v->_uiVibrationToggle->_onObject->activeSelf(), v->_uiSettingVersion->Active(),
+                         v->_uiScrollSettingVersion->Active(), v->_uiSettingVersion->Version()});
+    });
+    Frames(2);
+    engine.RemoveSystem(open);
+    engine.RemoveSystem(render);
+    ASSERT_EQ(drawn.size(), 2u);
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        EXPECT_TRUE(drawn[i].sound);
+        EXPECT_FALSE(drawn[i].music);
+        EXPECT_TRUE(drawn[i].vibration);
+        EXPECT_TRUE(drawn[i].fixedFooter);
+        EXPECT_FALSE(drawn[i].listFooter);
+        EXPECT_GE(drawn[i].version.size(), 8u);
+    }
+    // Built once: a tap on a switch after the start step flips it once.
+    Tap(App::UI()->GetUI<SettingView>(), content + "music/btn_toggle");
+    EXPECT_TRUE(SettingData::Instance().enable_music);
 }
