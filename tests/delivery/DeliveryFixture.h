@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/web/TestHttpServer.h"
+#include "support/RealTimeWait.h"
 
 struct DeliveryFixture : ::testing::Test {
     std::filesystem::path root, data, served;
@@ -42,13 +43,19 @@ struct DeliveryFixture : ::testing::Test {
         server = std::make_unique<vt_test::TestHttpServer>(served.string());
         ASSERT_TRUE(server->ok());
     }
-    template <class F> bool StepUntil(F done, int maxFrames = 8000) {
+    // Steps until `done` holds, for at most `maxFrames` frames: for work the frame loop does itself.
+    template <class F> bool StepUntil(F done, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
             engine::Engine::Instance().RunFrame();
             usleep(1000);
         }
         return done();
+    }
+    // Steps until `done` holds, for waits on the loopback server or a worker on the disk: the
+    // ceiling is wall time, which a loaded machine does not shorten.
+    template <class F> bool StepUntil(F done) {
+        return vt_test::StepUntilInTime([] { engine::Engine::Instance().RunFrame(); }, done);
     }
     void Steps(int n) {
         for (int i = 0; i < n; ++i)

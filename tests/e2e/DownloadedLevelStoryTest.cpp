@@ -49,7 +49,7 @@ TEST_F(DownloadedLevelStory, HomeQueuesTheDownloadAndPlayWaitsForItInTheProgress
     ASSERT_TRUE(StepUntil(ProgressShown, 10)) << "Play shows the progress popup";
     EXPECT_FALSE(MainEnterCamera::Instance()->IsEntering());
 
-    ASSERT_TRUE(StepUntilServed([] { return !ProgressShown(); }, 6000)) << "the popup goes when saved";
+    ASSERT_TRUE(StepUntilServed([] { return !ProgressShown(); })) << "the popup goes when saved";
     EXPECT_TRUE(FileUtil::Exists(record->GetDownloadAssetPath()));
     ASSERT_TRUE(StepUntil([] { return MainEnterCamera::Instance()->IsEntering(); }, 150))
         << "once previewed, Play goes on by itself";
@@ -61,7 +61,7 @@ TEST_F(DownloadedLevelStory, HomeQueuesTheDownloadAndPlayWaitsForItInTheProgress
 
 TEST_F(DownloadedLevelStory, TheNextStartPreviewsTheSavedBundleWithoutTheCdn) {
     Launch();
-    ASSERT_TRUE(StepUntilServed(HomeWithPreview, 6000)) << "downloaded, then previewed";
+    ASSERT_TRUE(StepUntilServed(HomeWithPreview)) << "downloaded, then previewed";
     auto record = MainLevelDBJsonConfig::Instance().GetLevelData(2);
     cdn.Stop();
     Restart();

@@ -35,7 +35,7 @@ TEST_F(LevelPromptsScreenshotTest, AThemeLevelOpensUnderItsPromptWhichOnlyCloses
     engine::AppConfig::Set("cdn.origin", cdn.Url(""));
     StoreProgress({.level = 2, .tutorialDone = true});
     Launch();
-    ASSERT_TRUE(StepUntilServed([] { return HomeWithPreview() && SplashGone(); }, 6000));
+    ASSERT_TRUE(StepUntilServed([] { return HomeWithPreview() && SplashGone(); }));
     ASSERT_TRUE(Tap(PlayButton));
     ASSERT_TRUE(StepUntil([] { return View<LevelPromptsView>() != nullptr; }, 600));
     EXPECT_NE(LevelScreen(), nullptr) << "the level lies behind the prompt";

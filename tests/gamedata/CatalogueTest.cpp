@@ -16,6 +16,7 @@
 #include "game/data/GameInterADRemoteConfig.h"
 #include "game/data/MainLevelDBJsonConfig.h"
 #include "support/GameFixture.h"
+#include "support/RealTimeWait.h"
 #include "support/RemoteValues.h"
 
 namespace fs = std::filesystem;
@@ -66,13 +67,18 @@ protected:
         testsupport::SetRemoteValues(values);
         App::Event()->DispatchEvent(GameConst::Event_FirebaseRemoteConfigFetchComplete, false);
     }
-    template <class F> bool StepUntil(F done, int maxFrames = 5000) {
+    // Steps until `done` holds, for at most `maxFrames` frames: for work the frame loop does itself.
+    template <class F> bool StepUntil(F done, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
             engine::Engine::Instance().RunFrame();
             usleep(1000);
         }
         return done();
+    }
+    // Steps until `done` holds, for waits on the loopback server: the ceiling is wall time.
+    template <class F> bool StepUntil(F done) {
+        return vt_test::StepUntilInTime([] { engine::Engine::Instance().RunFrame(); }, done);
     }
     int RequestsFor(const std::string& path) {
         bool done = false;

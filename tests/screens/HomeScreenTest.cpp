@@ -182,7 +182,7 @@ TEST_F(HomeScreenTest, ALevelFromTheLoopbackCdnIsDownloadedThenPreviewed) {
     StartRoot();
     auto record = MainLevelDBJsonConfig::Instance().GetLevelData(2);
     ASSERT_NE(record, nullptr);
-    ASSERT_TRUE(StepUntil([this] { return Page() && Page()->_scenePreviewWidget->IsPreviewSuccess(); }, 600))
+    ASSERT_TRUE(StepUntilServed([this] { return Page() && Page()->_scenePreviewWidget->IsPreviewSuccess(); }))
         << "downloaded, then previewed";
     EXPECT_TRUE(FileUtil::Exists(record->GetDownloadAssetPath()));
     EXPECT_TRUE(RadaVevLevelController::Instance().HasPreviewLoadLevel(record->id));

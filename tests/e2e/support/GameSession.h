@@ -66,6 +66,7 @@
 #include "services/FirebaseUtil.h"
 #include "services/OlvoSDKService.h"
 #include "services/sdk/Log.h"
+#include "support/RealTimeWait.h"
 
 class GameSession : public ::testing::Test {
 protected:
@@ -192,14 +193,10 @@ protected:
         }
         return done();
     }
-    // Steps with a little real time per frame, for waits on a loopback server.
-    template <class F> static bool StepUntilServed(F done, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            Frames(1);
-            usleep(2000);
-        }
-        return done();
+    // Steps until `done` holds, for waits on a loopback server or a worker on the disk: the ceiling
+    // is wall time, which a loaded machine does not shorten as it does a count of frames.
+    template <class F> static bool StepUntilServed(F done, double seconds = vt_test::OutsideWaitSeconds) {
+        return vt_test::StepUntilInTime([] { Frames(1); }, done, seconds);
     }
 
     // A finger on a script target ("ui:HomeView/root/rect_top/btn_setting", "screen:x,y"...): down on

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/web/WebClient.h"
+#include "support/RealTimeWait.h"
 
 extern char** environ;
 
@@ -80,14 +81,14 @@ struct TestCertificates {
         std::filesystem::create_directories(dir);
         auto d = dir.string();
         std::string cmd =
-            "cd '" + d +
+            "(cd '" + d +
             "' && openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=Vt Test CA' "
             "-keyout ca.key -out ca.pem && "
             "openssl req -newkey rsa:2048 -nodes -subj '/CN=localhost' -keyout server.key -out server.csr && "
             "printf 'subjectAltName=DNS:localhost\\nbasicConstraints=CA:FALSE\\n' > ext.cnf && "
             "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 -extfile "
             "ext.cnf "
-            "-out server.pem";
+            "-out server.pem)";
         ok = std::system((cmd + " >/dev/null 2>&1").c_str()) == 0;
         caFile = d + "/ca.pem";
         certFile = d + "/server.pem";
@@ -95,14 +96,16 @@ struct TestCertificates {
     }
 };
 
-// Polls the web client (and sleeps a little) until `done` or about ten seconds pass.
-template <class F> bool PollUntil(F done, int maxMs = 10000) {
-    for (int waited = 0; waited < maxMs; waited += 2) {
+// Polls the web client until `done` holds or `seconds` of wall time pass.
+template <class F> bool PollUntil(F done, double seconds = OutsideWaitSeconds) {
+    return StepUntilInTime([] { engine::WebClient::Instance().Poll(); }, done, seconds);
+}
+
+// A few more passes of the web client with nothing awaited: what is finished has had its chance to
+// report (again) by then.
+inline void PollPasses(int passes = 10) {
+    for (int i = 0; i < passes; ++i)
         engine::WebClient::Instance().Poll();
-        if (done()) return true;
-        usleep(2000);
-    }
-    return false;
 }
 
 } // namespace vt_test

@@ -38,12 +38,25 @@ struct WebTest : ::testing::Test {
     }
     void TearDown() override { AppConfig::Clear(); }
 
+    // True once the server holds a request for `path` (it may still be answering it).
+    bool ServerGot(const std::string& path) {
+        auto probe = WebRequest::Get(server->Url("/__stats"));
+        bool done = false;
+        probe->Send([&](WebRequest&) { done = true; });
+        if (!vt_test::PollUntil([&] { return done; })) return false;
+        auto stats = nlohmann::json::parse(probe->text(), nullptr, false);
+        if (!stats.is_object()) return false;
+        for (auto& p : stats["requests"])
+            if (p == path) return true;
+        return false;
+    }
+
     // Sends and waits; returns the finished request.
     std::shared_ptr<WebRequest> Run(std::shared_ptr<WebRequest> r, int* completions = nullptr) {
         auto calls = std::make_shared<int>(0);
         r->Send([calls](WebRequest&) { ++*calls; });
         EXPECT_TRUE(vt_test::PollUntil([&] { return *calls > 0; }));
-        vt_test::PollUntil([] { return false; }, 20); // a few more passes: the completion runs once
+        vt_test::PollPasses(); // the completion runs once
         if (completions) *completions = *calls;
         return r;
     }
@@ -104,18 +117,19 @@ TEST_F(WebTest, FailuresAreReportedByKind) {
 }
 
 TEST_F(WebTest, AbortEndsARunningTransferOnce) {
-    auto r = WebRequest::Get(server->Url("/__slow/5000"));
+    auto r = WebRequest::Get(server->Url("/__slow/30000"));
     int calls = 0;
     WebResult seen = WebResult::InProgress;
     r->Send([&](WebRequest& req) {
         ++calls;
         seen = req.result();
     });
-    vt_test::PollUntil([] { return false; }, 50);
+    ASSERT_TRUE(vt_test::PollUntil([&] { return ServerGot("/__slow/30000"); })) << "the transfer is running";
+    ASSERT_EQ(calls, 0);
     r->Abort();
-    ASSERT_TRUE(vt_test::PollUntil([&] { return calls > 0; }, 1000));
+    ASSERT_TRUE(vt_test::PollUntil([&] { return calls > 0; }));
     r->Abort();
-    vt_test::PollUntil([] { return false; }, 20);
+    vt_test::PollPasses();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen, WebResult::Aborted);
     EXPECT_EQ(WebClient::Instance().ActiveCount(), 0u);
@@ -199,10 +213,7 @@ TEST_F(WebTest, CompletesInTheEngineCompletionPhase) {
     auto r = WebRequest::Get(server->Url("/hello.txt"));
     bool inPhase = false;
     r->Send([&](WebRequest&) { inPhase = e.IsInFramePhase(FramePhase::Completions); });
-    for (int i = 0; i < 5000 && !r->isDone(); ++i) {
-        e.RunFrame();
-        usleep(1000);
-    }
+    ASSERT_TRUE(vt_test::StepUntilInTime([&] { e.RunFrame(); }, [&] { return r->isDone(); }));
     e.RunFrame();
     EXPECT_EQ(r->result(), WebResult::Success);
     EXPECT_TRUE(inPhase);
@@ -236,17 +247,10 @@ TEST_F(WebTest, AwaitableRequestsResumeOnTheLoopAndCancelAborts) {
     bool canceled = false;
     auto t = FetchTwice(server->Url("/hello.txt"), server->Url("/__slow/5000"), cts.Token(), &text, &slow,
                         &canceled);
-    for (int i = 0; i < 5000 && text.empty(); ++i) {
-        e.RunFrame();
-        usleep(1000);
-    }
+    vt_test::StepUntilInTime([&] { e.RunFrame(); }, [&] { return !text.empty(); });
     EXPECT_EQ(text, "hello loopback");
     cts.Cancel();
-    for (int i = 0; i < 2000 && !t.IsCompleted(); ++i) {
-        e.RunFrame();
-        usleep(1000);
-    }
-    ASSERT_TRUE(t.IsCompleted());
+    ASSERT_TRUE(vt_test::StepUntilInTime([&] { e.RunFrame(); }, [&] { return t.IsCompleted(); }));
     EXPECT_TRUE(canceled);
     for (int i = 0; i < 5; ++i)
         e.RunFrame();

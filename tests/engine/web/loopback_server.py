@@ -12,7 +12,7 @@ Serves files under --root and a few test paths:
 Any other path serves the file under --root, for POST too (the body is read and kept for /__stats).
 Prints "PORT <n>" once listening on 127.0.0.1 (port 0 picks a free one).
 """
-import argparse, json, os, socket, ssl, struct, sys, threading, time
+import argparse, io, json, os, socket, ssl, struct, sys, threading, time
 from http.server import ThreadingHTTPServer, SimpleHTTPRequestHandler
 
 lock = threading.Lock()
@@ -26,22 +26,33 @@ class Handler(SimpleHTTPRequestHandler):
         pass
 
     def _enter(self):
+        self._left = False
         with lock:
             state["active"] += 1
             state["max"] = max(state["max"], state["active"])
             if not self.path.startswith("/__stats"):
                 state["requests"].append(self.path)
 
+    # A request stops counting as active before the last bytes of its answer go out: a client that
+    # has the whole answer may already be sending its next request, on another connection served by
+    # another thread, and that one must not be seen as running at the same time.
     def _leave(self):
+        if self._left:
+            return
+        self._left = True
         with lock:
             state["active"] -= 1
+
+    def _last_write(self, data):
+        self._leave()
+        self.wfile.write(data)
 
     def _send(self, code, body, ctype="text/plain"):
         self.send_response(code)
         self.send_header("Content-Type", ctype)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
-        self.wfile.write(body)
+        self._last_write(body)
 
     def do_POST(self):
         n = int(self.headers.get("Content-Length", "0") or 0)
@@ -101,7 +112,10 @@ class Handler(SimpleHTTPRequestHandler):
             sent = 0
             while sent < total:
                 n = min(step, total - sent)
-                self.wfile.write(b"z" * n)
+                if sent + n < total:
+                    self.wfile.write(b"z" * n)
+                else:
+                    self._last_write(b"z" * n)
                 self.wfile.flush()
                 sent += n
                 time.sleep(ms / 16000.0)
@@ -111,7 +125,14 @@ class Handler(SimpleHTTPRequestHandler):
                                    "posts": state["posts"]}).encode()
             self._send(200, body, "application/json")
         else:
-            SimpleHTTPRequestHandler.do_GET(self)
+            # The whole answer (a file or an error page) is made first, so it can go out in one last write.
+            real, buffered = self.wfile, io.BytesIO()
+            self.wfile = buffered
+            try:
+                SimpleHTTPRequestHandler.do_GET(self)
+            finally:
+                self.wfile = real
+            self._last_write(buffered.getvalue())
 
 
 def main():

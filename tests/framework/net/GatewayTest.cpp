@@ -73,11 +73,8 @@ protected:
     }
 
     template <class T> engine::Task<T> Run(engine::Task<T> task) {
-        for (int i = 0; i < 5000 && !task.IsCompleted(); ++i) {
-            engine::Engine::Instance().RunFrame();
-            if (!task.IsCompleted()) usleep(1000);
-        }
-        EXPECT_TRUE(task.IsCompleted());
+        EXPECT_TRUE(vt_test::StepUntilInTime([] { engine::Engine::Instance().RunFrame(); },
+                                             [&] { return task.IsCompleted(); }));
         return task;
     }
     // The error text a failed task ends with.

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,12 +20,9 @@ protected:
         return std::make_shared<DownloadTask>(url, TaskModule::MainLevelBundle, "l03_harbour_theme",
                                               Suffix::Bundle);
     }
-    template <class F> static bool StepUntil(F done, int maxFrames = 8000) {
-        for (int i = 0; i < maxFrames && !done(); ++i) {
-            engine::Engine::Instance().RunFrame();
-            usleep(1000);
-        }
-        return done();
+    // For waits on the loopback server and the disk: the ceiling is wall time.
+    template <class F> static bool StepUntil(F done) {
+        return vt_test::StepUntilInTime([] { engine::Engine::Instance().RunFrame(); }, done);
     }
 
 public:

@@ -262,7 +262,7 @@ TEST_F(LevelSuccessTest, NextWhileTheDownloadIsOnItsWayWaitsInTheProgressPopupTh
     ASSERT_NE(task, nullptr);
     EXPECT_TRUE(task->State() == TaskState::Wait || task->State() == TaskState::Downloading)
         << "the popup watches a download that is on its way";
-    ASSERT_TRUE(StepUntil([&] { return RadaVevLevelController::Instance().LevelId() == record->id; }, 600))
+    ASSERT_TRUE(StepUntilServed([&] { return RadaVevLevelController::Instance().LevelId() == record->id; }))
         << "downloaded, then Next again loads it";
     EXPECT_TRUE(FileUtil::Exists(record->GetDownloadAssetPath()));
     ASSERT_TRUE(StepUntil([] { return Success() == nullptr; }, 120));

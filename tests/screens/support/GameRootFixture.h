@@ -18,6 +18,7 @@
 #include "game/screens/root/SplashView.h"
 #include "screens/support/ScreensFixture.h"
 #include "services/OlvoSDKService.h"
+#include "support/RealTimeWait.h"
 
 class GameRootFixture : public GameFixture {
 protected:
@@ -70,6 +71,11 @@ protected:
             Frames(1);
         }
         return done();
+    }
+    // Steps until `done` holds, for waits on the loopback server or a worker on the disk: the
+    // ceiling is wall time, which a loaded machine does not shorten as it does a count of frames.
+    template <class F> static bool StepUntilServed(F done, double seconds = vt_test::OutsideWaitSeconds) {
+        return vt_test::StepUntilInTime([] { Frames(1); }, done, seconds);
     }
     static bool SplashGone() {
         for (engine::Scene* s : engine::SceneManager::AllScenes())
