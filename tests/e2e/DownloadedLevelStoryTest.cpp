@@ -10,6 +10,7 @@
 #include "delivery/FileUtil.h"
 #include "e2e/support/GameSession.h"
 #include "engine/web/TestHttpServer.h"
+#include "engine/web/WebRequest.h"
 #include "game/screens/popups/DownloadProgressTipView.h"
 #include "game/screens/preview/MainEnterCamera.h"
 
@@ -29,9 +30,9 @@ protected:
 
 TEST_F(DownloadedLevelStory, HomeQueuesTheDownloadAndPlayWaitsForItInTheProgressPopup) {
     Launch();
-    // Another download holds the one-at-a-time queue for a while, so the level's is still waiting
-    // when Play is pressed, however fast the loopback answers.
-    auto holder = std::make_shared<DownloadTask>(cdn.Url("/__drip/64000/2500"), TaskModule::MainLevelBundle,
+    // Another download holds the one-at-a-time queue until the test lets it go, so the level's is
+    // still waiting when Play is pressed, however fast the loopback answers or slow the frames run.
+    auto holder = std::make_shared<DownloadTask>(cdn.Url("/__hold/queue"), TaskModule::MainLevelBundle,
                                                  "e2e_queue_holder", Suffix::Bundle);
     DownloadUtil::AddTask(holder);
     auto record = MainLevelDBJsonConfig::Instance().GetLevelData(2);
@@ -48,6 +49,7 @@ TEST_F(DownloadedLevelStory, HomeQueuesTheDownloadAndPlayWaitsForItInTheProgress
     ASSERT_TRUE(Tap(PlayButton));
     ASSERT_TRUE(StepUntil(ProgressShown, 10)) << "Play shows the progress popup";
     EXPECT_FALSE(MainEnterCamera::Instance()->IsEntering());
+    engine::WebRequest::Get(cdn.Url("/__release/queue"))->Send(nullptr);
 
     ASSERT_TRUE(StepUntilServed([] { return !ProgressShown(); })) << "the popup goes when saved";
     EXPECT_TRUE(FileUtil::Exists(record->GetDownloadAssetPath()));

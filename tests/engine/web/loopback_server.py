@@ -8,6 +8,8 @@ Serves files under --root and a few test paths:
   /__reset               announces 100000 bytes, sends 1000, resets the connection
   /__echo                echoes method, path, headers and body as JSON (GET or POST)
   /__drip/<bytes>/<ms>   sends the bytes in 16 slices spread over that many milliseconds
+  /__hold/<name>         answers "held" once /__release/<name> was asked for (at most two minutes on)
+  /__release/<name>      lets the requests held under that name answer
   /__stats               {"max_concurrent": n, "requests": [paths...], "posts": [{path, body, authorization}...]}
 Any other path serves the file under --root, for POST too (the body is read and kept for /__stats).
 Prints "PORT <n>" once listening on 127.0.0.1 (port 0 picks a free one).
@@ -17,6 +19,12 @@ from http.server import ThreadingHTTPServer, SimpleHTTPRequestHandler
 
 lock = threading.Lock()
 state = {"active": 0, "max": 0, "requests": [], "posts": []}
+holds = {}
+
+
+def hold(name):
+    with lock:
+        return holds.setdefault(name, threading.Event())
 
 
 class Handler(SimpleHTTPRequestHandler):
@@ -80,6 +88,12 @@ class Handler(SimpleHTTPRequestHandler):
         elif p.startswith("/__slow/"):
             time.sleep(int(parts[1]) / 1000.0)
             self._send(200, b"slow")
+        elif p.startswith("/__hold/"):
+            hold(parts[1]).wait(120)
+            self._send(200, b"held")
+        elif p.startswith("/__release/"):
+            hold(parts[1]).set()
+            self._send(200, b"released")
         elif p == "/__short":
             self.send_response(200)
             self.send_header("Content-Length", "1000")
