@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include "delivery/DownloadUtil.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/web/TestHttpServer.h"
+#include "engine/web/WebRequest.h"
 #include "support/RealTimeWait.h"
 
 struct DeliveryFixture : ::testing::Test {
@@ -56,6 +58,21 @@ struct DeliveryFixture : ::testing::Test {
     // ceiling is wall time, which a loaded machine does not shorten.
     template <class F> bool StepUntil(F done) {
         return vt_test::StepUntilInTime([] { engine::Engine::Instance().RunFrame(); }, done);
+    }
+    // How many requests for `path` the loopback server has received (-1 when it cannot tell). The
+    // probe leaves no open connection behind, so a forked process never shares one with this one.
+    int RequestsFor(const std::string& path) {
+        auto probe = engine::WebRequest::Get(server->Url("/__stats"));
+        probe->SetRequestHeader("Connection", "close");
+        bool done = false;
+        probe->Send([&](engine::WebRequest&) { done = true; });
+        if (!StepUntil([&] { return done; })) return -1;
+        auto stats = nlohmann::json::parse(probe->text(), nullptr, false);
+        if (!stats.is_object()) return -1;
+        int n = 0;
+        for (auto& p : stats["requests"])
+            n += p == path ? 1 : 0;
+        return n;
     }
     void Steps(int n) {
         for (int i = 0; i < n; ++i)

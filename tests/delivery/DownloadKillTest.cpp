@@ -14,8 +14,10 @@ struct DownloadKillTest : DeliveryFixture {
     std::filesystem::path BundleDir() const { return data / "Download" / "MainLevelBundle"; }
 
     // Forks a process that downloads `path` as level `id` and keeps running frames; kills it once the
-    // transfer has been under way for a while. True when the child was killed mid-transfer.
+    // server is answering it. True when the child was killed mid-transfer.
     bool KillDuringDownload(const std::string& path, const std::string& id) {
+        const int before = RequestsFor(path);
+        if (before < 0) return false;
         pid_t child = ::fork();
         if (child < 0) return false;
         if (child == 0) {
@@ -30,12 +32,13 @@ struct DownloadKillTest : DeliveryFixture {
                 ::usleep(1000);
             }
         }
-        ::usleep(1000 * 1000); // the drip takes 4 s: the body is a quarter in
+        // The drip takes 4 s from its first bytes: killed now, the child is in the middle of it.
+        const bool answering = StepUntil([&] { return RequestsFor(path) > before; });
         int status = 0;
         bool stillRunning = ::waitpid(child, &status, WNOHANG) == 0;
         ::kill(child, SIGKILL);
         ::waitpid(child, &status, 0);
-        return stillRunning && WIFSIGNALED(status);
+        return answering && stillRunning && WIFSIGNALED(status);
     }
 };
 
