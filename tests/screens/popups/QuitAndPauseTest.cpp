@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "framework/audio/AudioKit.h"
 #include "framework/core/EventKit.h"
 #include "game/data/GameConst.h"
@@ -102,4 +103,36 @@ TEST_F(QuitAndPauseTest, PauseSwitchesShowAndStoreTheSettingsAcrossARestart) {
     EXPECT_FALSE(view->musicBtnToggle->Value());
     EXPECT_FALSE(view->vibrationBtnToggle->Value());
     EXPECT_TRUE(view->musicBtnToggle->objOff->activeSelf());
+}
+
+TEST_F(QuitAndPauseTest, TheFirstFrameDrawnAfterATapAlreadyShowsTheStoredPauseSwitches) {
+    LoadRecords();
+    SettingData::Instance().SetSoundEnable(false);
+    SettingData::Instance().SetMusicEnable(true);
+    SettingData::Instance().SetVibrationEnable(false);
+    Frames(1);
+    // Opened after the frame's start pass, as the pause button's tap opens it; the render phase sees
+    // the frame's picture.
+    auto& engine = engine::Engine::Instance();
+    bool opened = false;
+    const int open = engine.AddSystem(engine::FramePhase::Tasks, [&] {
+        if (!opened) App::UI()->OpenSync<LevelPauseView>();
+        opened = true;
+    });
+    std::vector<std::vector<bool>> drawn; // sound on, sound off, music on, vibration on, per frame
+    const int render = engine.AddSystem(engine::FramePhase::Render, [&] {
+        auto* v = App::UI()->GetUI<LevelPauseView>();
+        if (!v) return;
+        drawn.push_back({v->soundBtnToggle->objOn->activeSelf(), v->soundBtnToggle->objOff->activeSelf(),
+                         v->musicBtnToggle->objOn->activeSelf(), v->vibrationBtnToggle->objOn->activeSelf()});
+    });
+    Frames(2);
+    engine.RemoveSystem(open);
+    engine.RemoveSystem(render);
+    ASSERT_EQ(drawn.size(), 2u);
+    for (const auto& frame : drawn)
+        EXPECT_EQ(frame, (std::vector<bool>{false, true, true, false}));
+    // The switches still take one flip per tap after the start step.
+    Tap(App::UI()->GetUI<LevelPauseView>(), "root/panel/sound/btn_toggle");
+    EXPECT_TRUE(SettingData::Instance().enable_sound);
 }
