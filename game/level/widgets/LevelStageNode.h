@@ -3,24 +3,14 @@
 // a white outlined number and grows to 1.5; finished it takes the finished picture and hides the number.
 #pragma once
 #include "engine/core/Object.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "game/level/widgets/StageNodeBase.h"
-#include "game/level/widgets/TextOutline.h"
+#include "game/level/widgets/NumberedStageNode.h"
 
-class LevelStageNode : public StageNodeBase {
+class LevelStageNode : public NumberedStageNode {
     VT_COMPONENT(LevelStageNode)
 public:
-    engine::Ref<engine::Image> _imgNode;
-    engine::Ref<engine::Text> _txtNodeNum;
-    engine::Ref<TextOutline> _txtOutline;
-
     static constexpr float InProgressScale = 1.5f;
 
-    void CreateNode(int stageNum, StageWidget* stageWidget) override;
     void SetNoStartState() override;
     void SetInProgressState() override;
     void SetFinishState() override;
-
-    void OnCloned(const engine::CloneMap& map) override;
 };
