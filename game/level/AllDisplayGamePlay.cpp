@@ -53,10 +53,6 @@ engine::Task<void> AllDisplayGamePlay::OnTreasureItemCollectTreasure(TreasureIte
                                                                      engine::CancellationToken token) {
     auto keepAlive = weak_from_this().lock(); // the level may be unloaded while this waits
     engine::Ref<TreasureItem> ref(cell);
-    co_await PlayCellHitFeedback(ref, token);
-    auto model = Model();
-    TreasureItem* c = ref.Get();
-    if (!model || !c || model->currentCanFindTreasures.ContainsKey(c->id)) co_return;
-    co_await engine::Delay(c->ShowFindComplete(), token);
-    if ((c = ref.Get())) c->transform()->SetAsLastSibling();
+    if (!co_await PlayCellCollect(ref, token)) co_return;
+    if (auto* c = ref.Get()) c->transform()->SetAsLastSibling();
 }

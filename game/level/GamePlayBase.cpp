@@ -70,3 +70,24 @@ engine::Task<void> GamePlayBase::PlayCellHitFeedback(engine::Ref<TreasureItem> c
     });
     co_await engine::Delay(wait, token);
 }
+
+engine::Task<bool> GamePlayBase::PlayCellCollect(engine::Ref<TreasureItem> cell,
+                                                 engine::CancellationToken token) {
+    co_await PlayCellHitFeedback(cell, token);
+    auto model = Model();
+    TreasureItem* c = cell.Get();
+    if (!model || !c || model->currentCanFindTreasures.ContainsKey(c->id)) co_return false;
+    co_await engine::Delay(c->ShowFindComplete(), token);
+    co_return true;
+}
+
+std::vector<std::string> GamePlayBase::SplitParam(const std::string& text, char sep) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (true) {
+        size_t at = text.find(sep, start);
+        out.push_back(text.substr(start, at - start));
+        if (at == std::string::npos) return out;
+        start = at + 1;
+    }
+}

@@ -59,5 +59,12 @@ protected:
     // cell's progress, then the wait until the bounce has played out.
     static engine::Task<void> PlayCellHitFeedback(engine::Ref<TreasureItem> cell,
                                                   engine::CancellationToken token);
+    // What every listed mode plays on a found cell before its own reaction: the hit feedback, then the
+    // completion look once the cell's type has left the can-find map. True once the completion look has
+    // played; false, with nothing more played, while the type is still listed or when the cell or the
+    // model is gone. The caller keeps the mode alive across the wait.
+    engine::Task<bool> PlayCellCollect(engine::Ref<TreasureItem> cell, engine::CancellationToken token);
+    // The parts of a level parameter between the separators, empty parts included.
+    static std::vector<std::string> SplitParam(const std::string& text, char sep);
     std::weak_ptr<PlayerGameModel> _model;
 };

@@ -26,14 +26,7 @@ int Lenient(const std::string& s) {
 
 ReplenishDisplayGamePlay::ReplenishDisplayGamePlay(const std::string& levelTypeParam)
     : GamePlayBase(levelTypeParam) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (true) {
-        size_t hash = levelTypeParam.find('#', start);
-        parts.push_back(levelTypeParam.substr(start, hash - start));
-        if (hash == std::string::npos) break;
-        start = hash + 1;
-    }
+    std::vector<std::string> parts = SplitParam(levelTypeParam, '#');
     int* fields[] = {&treasure_cell_num, &find_treasure_type_num, &treasure_show_num};
     for (size_t i = 0; i < 3 && i < parts.size(); ++i)
         *fields[i] = Lenient(parts[i]);
@@ -104,16 +97,15 @@ engine::Task<void> ReplenishDisplayGamePlay::OnTreasureItemCollectTreasure(Treas
                                                                            engine::CancellationToken token) {
     auto keepAlive = weak_from_this().lock(); // the level may be unloaded while this waits
     engine::Ref<TreasureItem> ref(cell);
-    co_await PlayCellHitFeedback(ref, token);
-    auto model = Model();
-    TreasureItem* c = ref.Get();
-    if (!c) co_return;
-    if (!model || model->currentCanFindTreasures.ContainsKey(c->id)) {
-        if (auto* events = App::Event()) events->DispatchEvent(GameConst::Event_CheckTreasureHighlight, c);
+    if (!co_await PlayCellCollect(ref, token)) {
+        if (TreasureItem* c = ref.Get())
+            if (auto* events = App::Event())
+                events->DispatchEvent(GameConst::Event_CheckTreasureHighlight, c);
         co_return;
     }
-    co_await engine::Delay(c->ShowFindComplete(), token);
-    if (!(c = ref.Get()) || !(model = Model())) co_return;
+    TreasureItem* c = ref.Get();
+    auto model = Model();
+    if (!c || !model) co_return;
     cellMap.Remove(c->id);
     auto next = GetReplenishTreasure(RadaVevLevelController::Instance().AllTreasures(),
                                      model->currentCanFindTreasures);

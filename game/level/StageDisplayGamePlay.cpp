@@ -17,17 +17,6 @@
 std::function<int64_t()> StageDisplayGamePlay::SeedSource;
 
 namespace {
-std::vector<std::string> Split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        size_t at = s.find(sep, start);
-        out.push_back(s.substr(start, at - start));
-        if (at == std::string::npos) return out;
-        start = at + 1;
-    }
-}
-
 void SetAllActive(const TreasureListPtr& list, bool on) {
     if (!list) return;
     for (auto& r : *list)
@@ -36,10 +25,10 @@ void SetAllActive(const TreasureListPtr& list, bool on) {
 } // namespace
 
 StageDisplayGamePlay::StageDisplayGamePlay(const std::string& levelTypeParam) : GamePlayBase(levelTypeParam) {
-    auto parts = Split(levelTypeParam, '#');
+    auto parts = SplitParam(levelTypeParam, '#');
     stage_num = static_cast<int>(parts.size());
     for (const auto& part : parts) {
-        auto pair = Split(part, '*');
+        auto pair = SplitParam(part, '*');
         StageConfig cfg;
         if (pair.size() < 2 || !ParseInt(pair[0], cfg.stage_treasure_type_num) ||
             !ParseInt(pair[1], cfg.treasure_show_num))
@@ -198,12 +187,9 @@ engine::Task<void> StageDisplayGamePlay::OnTreasureItemCollectTreasure(TreasureI
                                                                        engine::CancellationToken token) {
     auto keepAlive = weak_from_this().lock(); // the level may be unloaded while this waits
     engine::Ref<TreasureItem> ref(cell);
-    co_await PlayCellHitFeedback(ref, token);
+    if (!co_await PlayCellCollect(ref, token)) co_return;
     auto model = Model();
-    TreasureItem* c = ref.Get();
-    if (!model || !c || model->currentCanFindTreasures.ContainsKey(c->id)) co_return;
-    co_await engine::Delay(c->ShowFindComplete(), token);
-    if (!(model = Model()) || !model->stage_model) co_return;
+    if (!model || !model->stage_model) co_return;
     GameStageModel& stage = *model->stage_model;
     stage.stageTreasureTypeNum += 1;
     if (stage.stageTreasureTypeNum < stage.stageTreasureTypeTotalNum) co_return;
