@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/bundle/BundleKeys.h"
+#include "engine/bundle/FileByteSource.h"
 #include "engine/bundle/XorCipher.h"
 #include "engine/core/Debug.h"
 
@@ -83,15 +84,8 @@ bool XOREncryptionStream::Write(const uint8_t* array, int offset, int count) {
 }
 
 bool XOREncryptionStream::ReadAt(uint64_t offset, void* dst, size_t count) const {
-    if (!InRange(offset, count)) return false;
-    auto* out = static_cast<uint8_t*>(dst);
-    size_t done = 0;
-    while (done < count) {
-        ssize_t n = ::pread(_fd, out + done, count - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    engine::XorCipher::Apply(out, count, _key);
+    if (!InRange(offset, count) || !engine::FileByteSource::ReadFullyAt(_fd, offset, dst, count))
+        return false;
+    engine::XorCipher::Apply(static_cast<uint8_t*>(dst), count, _key);
     return true;
 }

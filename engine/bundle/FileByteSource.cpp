@@ -28,11 +28,14 @@ FileByteSource::~FileByteSource() {
 }
 
 bool FileByteSource::ReadAt(uint64_t offset, void* dst, size_t count) const {
-    if (!InRange(offset, count)) return false;
+    return InRange(offset, count) && ReadFullyAt(_fd, offset, dst, count);
+}
+
+bool FileByteSource::ReadFullyAt(int fd, uint64_t offset, void* dst, size_t count) {
     auto* out = static_cast<uint8_t*>(dst);
     size_t done = 0;
     while (done < count) {
-        ssize_t n = ::pread(_fd, out + done, count - done, static_cast<off_t>(offset + done));
+        ssize_t n = ::pread(fd, out + done, count - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += static_cast<size_t>(n);

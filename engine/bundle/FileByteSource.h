@@ -21,6 +21,10 @@ public:
     bool ReadAt(uint64_t offset, void* dst, size_t count) const override;
     const std::string& Path() const { return _path; }
 
+    // Positioned read of exactly `count` bytes from an open descriptor, retried when interrupted; false
+    // on an error or an early end of file. For other sources over a descriptor of their own.
+    static bool ReadFullyAt(int fd, uint64_t offset, void* dst, size_t count);
+
 private:
     FileByteSource(int fd, uint64_t size, std::string path) : _fd(fd), _size(size), _path(std::move(path)) {}
     int _fd = -1;
