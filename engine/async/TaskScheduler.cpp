@@ -20,27 +20,20 @@ TaskScheduler& TaskScheduler::Instance() {
 }
 
 void TaskScheduler::EnsureInstalled() {
+    if (!_hooks.BeginInstall()) return;
     Engine& e = Engine::Instance();
-    if (_installed && _generation == e.Generation()) return;
-    // A new generation after a reset: the old hooks are gone; after a plain Init they are not.
-    for (int& id : _systemIds) {
-        if (id) e.RemoveSystem(id);
-        id = 0;
-    }
-    _installed = true;
-    _generation = e.Generation();
     _mainThread = std::this_thread::get_id();
-    _systemIds[0] = e.AddSystem(
+    _hooks.Keep(e.AddSystem(
         FramePhase::Completions,
         [this] {
             MainThread::Drain();
             Drain();
         },
-        LateInPhase);
-    _systemIds[1] = e.AddSystem(FramePhase::Tasks, [this] { Tick(); });
-    _systemIds[2] = e.AddSystem(
-        FramePhase::Tweens, [this] { Drain(); }, LateInPhase);
-    _systemIds[3] = e.AddShutdownHook([this] { CancelAll(); }, -LateInPhase);
+        LateInPhase));
+    _hooks.Keep(e.AddSystem(FramePhase::Tasks, [this] { Tick(); }));
+    _hooks.Keep(e.AddSystem(
+        FramePhase::Tweens, [this] { Drain(); }, LateInPhase));
+    _hooks.Keep(e.AddShutdownHook([this] { CancelAll(); }, -LateInPhase));
 }
 
 void TaskScheduler::AddWait(detail::WaitNode* node) {

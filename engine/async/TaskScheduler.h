@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/async/CancellationToken.h"
+#include "engine/core/EngineHooks.h"
 
 namespace engine {
 
@@ -72,9 +73,7 @@ private:
     std::vector<External> _externals;
     std::vector<std::coroutine_handle<>> _ready;
     std::vector<std::coroutine_handle<>> _draining;
-    uint64_t _generation = 0;
-    bool _installed = false;
-    int _systemIds[4] = {0, 0, 0, 0};
+    EngineHooks _hooks;
     bool _busy = false;
     std::thread::id _mainThread;
 };

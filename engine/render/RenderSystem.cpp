@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineHooks.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
@@ -16,16 +17,9 @@ Color RenderSystem::clearColor = Color::Black();
 
 namespace {
 
-struct Hooks {
-    bool installed = false;
-    uint64_t generation = 0;
-    int draw = 0;
-    int present = 0;
-};
-
-Hooks& H() {
-    static Hooks h;
-    return h;
+EngineHooks& H() {
+    static EngineHooks* h = new EngineHooks(); // kept through static destruction, as the engine is
+    return *h;
 }
 
 void SortForDrawing(std::vector<Renderer*>& list) {
@@ -105,17 +99,12 @@ std::vector<Renderer*> Collect(const Camera& cam, const RenderContext& ctx) {
 } // namespace
 
 void RenderSystem::EnsureInstalled() {
+    if (!H().BeginInstall()) return;
     Engine& e = Engine::Instance();
-    Hooks& h = H();
-    if (h.installed && h.generation == e.Generation()) return;
-    if (h.draw) e.RemoveSystem(h.draw);
-    if (h.present) e.RemoveSystem(h.present);
-    h.installed = true;
-    h.generation = e.Generation();
-    h.draw = e.AddSystem(
-        FramePhase::Render, [] { RenderFrame(); }, DrawOrder);
-    h.present = e.AddSystem(
-        FramePhase::Render, [] { Graphics::Present(); }, PresentOrder);
+    H().Keep(e.AddSystem(
+        FramePhase::Render, [] { RenderFrame(); }, DrawOrder));
+    H().Keep(e.AddSystem(
+        FramePhase::Render, [] { Graphics::Present(); }, PresentOrder));
 }
 
 std::vector<Renderer*> RenderSystem::VisibleRenderers(const Camera& camera) {

@@ -23,17 +23,11 @@ TweenManager& TweenManager::Instance() {
 }
 
 void TweenManager::EnsureInstalled() {
+    if (!_hooks.BeginInstall()) return;
     Engine& e = Engine::Instance();
-    if (_installed && _generation == e.Generation()) return;
-    for (int& id : _systemIds) {
-        if (id) e.RemoveSystem(id);
-        id = 0;
-    }
-    _installed = true;
-    _generation = e.Generation();
-    _systemIds[0] = e.AddSystem(FramePhase::Tweens, [this] { Tick(); });
+    _hooks.Keep(e.AddSystem(FramePhase::Tweens, [this] { Tick(); }));
     // Before the task scheduler's shutdown pass, so waiters of killed tweens end with the rest.
-    _systemIds[1] = e.AddShutdownHook([this] { Clear(); }, -2000);
+    _hooks.Keep(e.AddShutdownHook([this] { Clear(); }, -2000));
 }
 
 detail::TweenCore* TweenManager::Add(std::unique_ptr<detail::TweenCore> core) {

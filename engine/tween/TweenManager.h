@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/EngineHooks.h"
 #include "engine/tween/TweenCore.h"
 
 namespace engine {
@@ -59,9 +60,7 @@ private:
     bool _ticking = false;
     int _busy = 0;
     bool _needsCompact = false;
-    bool _installed = false;
-    uint64_t _generation = 0;
-    int _systemIds[2] = {0, 0};
+    EngineHooks _hooks;
 };
 
 } // namespace engine
