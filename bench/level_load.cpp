@@ -3,26 +3,18 @@
 // model), beside reading and decoding the same bundle's images alone. Goal: at most 2x the images.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "bench/support/LevelBenchGame.h"
 #include "delivery/XOREncryptionStream.h"
 #include "engine/bundle/BundleFile.h"
 #include "engine/bundle/MemoryByteSource.h"
 #include "engine/bundle/XorCipher.h"
-#include "engine/core/AppConfig.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
-#include "framework/core/App.h"
-#include "game/data/LocalData.h"
 #include "game/data/MainLevelDBJsonConfig.h"
-#include "game/data/PlayerData.h"
-#include "game/level/LevelLinks.h"
 #include "game/level/RadaVevLevelController.h"
 
 namespace fs = std::filesystem;
@@ -60,42 +52,6 @@ std::string ReadText(const std::string& path) {
     return s.str();
 }
 
-class Game {
-public:
-    Game() {
-        char tmpl[] = "/tmp/vt_bench_level_XXXXXX";
-        dir = mkdtemp(tmpl);
-        engine::AppConfig::Set("cdn.origin", "http://127.0.0.1:9");
-        engine::Engine::Instance().Reset();
-        engine::EngineOptions o;
-        o.dataDir = dir;
-        engine::Engine::Instance().Init(o);
-        engine::SceneManager::CreateScene("Bench");
-        engine::GameObject::Create("App")->AddComponent<App>();
-        PlayerData::Instance().InitData();
-        LocalData::Instance().InitData();
-        auto* root = engine::GameObject::Create("GameRoot");
-        engine::GameObject::Create("GameCamera", root->transform())->AddComponent<engine::Camera>();
-        LevelLinks::Backend b;
-        b.openSync = [](const std::string&, const UIArgs&) {};
-        b.openAsync = [](std::string, UIArgs) -> engine::Task<void> { co_return; };
-        b.close = [](const std::string&) {};
-        LevelLinks::SetBackend(b);
-    }
-    ~Game() {
-        LevelLinks::ResetBackend();
-        RadaVevLevelController::DestroyInstance();
-        engine::Engine::Instance().Reset();
-        fs::remove_all(dir);
-    }
-    template <class T> static T Run(engine::Task<T>& task) {
-        while (!task.IsCompleted())
-            engine::Engine::Instance().RunFrame();
-        return task.GetResult();
-    }
-    std::string dir;
-};
-
 std::shared_ptr<MainDBItemConfig> RecordOf(const std::string& id) {
     auto table = MainLevelDBJsonConfig::ParseTable(
         ReadText(std::string(VT_SOURCE_DIR) + "/content/cdn/level-configs/main_level_db_release.json"));
@@ -107,13 +63,13 @@ std::shared_ptr<MainDBItemConfig> RecordOf(const std::string& id) {
 void BM_LevelLoadBundleToPlayable(benchmark::State& state) {
     Largest level = FindLargest();
     if (level.id.empty()) return state.SkipWithError("no level bundle built (build vt_content)");
-    Game game;
+    LevelBenchGame game(LevelBenchGame::Options{});
     auto record = RecordOf(level.id);
     if (!record) return state.SkipWithError("the largest level is not in the catalogue");
     for (auto _ : state) {
         auto load = RadaVevLevelController::Instance().LoadTinyLevel(record, level.path, level.packaged,
                                                                      false, false);
-        if (!Game::Run(load)) return state.SkipWithError("the level did not load");
+        if (!LevelBenchGame::Run(load)) return state.SkipWithError("the level did not load");
         state.PauseTiming();
         auto unload = RadaVevLevelController::Instance().UnloadLevel(true);
         while (!unload.IsCompleted())

@@ -3,85 +3,31 @@
 // (the collect flight with its trail and the explosion at the tap), beside the same screen at rest.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "engine/assets/TemplateLoader.h"
-#include "engine/core/AppConfig.h"
+#include "bench/support/LevelBenchGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/pool/GameObjectPool.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Graphics.h"
 #include "framework/core/App.h"
 #include "framework/ui/UIKit.h"
-#include "game/data/CoroutineUtil.h"
 #include "game/data/GameConst.h"
-#include "game/data/LocalData.h"
-#include "game/data/PlayerData.h"
 #include "game/data/UIPool.h"
-#include "game/level/LevelLinks.h"
 #include "game/level/RadaVevLevelController.h"
 #include "game/level/TreasureItem.h"
 #include "game/level/screen/RadaVevLevelLogic.h"
 #include "game/level/screen/RadaVevLevelView.h"
 #include "game/level/widgets/TreasureCollectItem.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 struct Stage {
-    std::string dir;
+    LevelBenchGame game;
     bool ready = false;
-    Stage() {
-        char tmpl[] = "/tmp/vt_bench_level_screen_XXXXXX";
-        dir = mkdtemp(tmpl);
-        engine::AppConfig::Set("cdn.origin", "http://127.0.0.1:9");
-        engine::Engine::Instance().Reset();
-        engine::EngineOptions o;
-        o.dataDir = dir;
-        engine::Engine::Instance().Init(o);
-        engine::Graphics::Options g;
-        g.width = 1080;
-        g.height = 1920;
-        engine::Graphics::Init(g);
-        engine::SceneManager::CreateScene("Bench");
-        UIKit::Install();
-        engine::GameObject::Create("App")->AddComponent<App>();
-        PlayerData::Instance().InitData();
-        PlayerData::Instance().b_level = 1; // past the tutorial
-        PlayerData::Instance().is_complete_new_user_tutorial = true;
-        LocalData::Instance().InitData();
-        CoroutineUtil::Instance();
-        engine::TemplateLoader::Instantiate("Assets/VantorelleGame/Bundles/Prefab/UIRoot.prefab");
-        auto* root = engine::GameObject::Create("GameRoot");
-        engine::GameObject::Create("GameCamera", root->transform())->AddComponent<engine::Camera>();
-        // The level screen opens for real; the popups around it are not needed.
-        LevelLinks::Backend b;
-        b.openSync = [](const std::string&, const UIArgs&) {};
-        b.tryShowInterAD = [](const std::string&) {};
-        LevelLinks::SetBackend(b);
-        auto record = std::make_shared<MainDBItemConfig>();
-        record->id = "l01_kitchen_normal";
-        record->level_play_type = LevelPlayType::AllDisplay;
-        record->level_type_param = "16";
-        auto load = RadaVevLevelController::Instance().LoadTinyLevel(
-            record, "Android/l01_kitchen_normal.bundle", true, false, false);
-        while (!load.IsCompleted())
-            engine::Engine::Instance().RunFrame();
-        if (!load.GetResult()) return;
+    Stage()
+        : game({.dirTemplate = "/tmp/vt_bench_level_screen_XXXXXX", .graphics = true, .levelScreen = true}) {
+        if (!LevelBenchGame::LoadFirstPackagedLevel()) return;
         for (int i = 0; i < 240 && !(Logic() && Logic()->IsEnterComplete()); ++i)
             engine::Engine::Instance().RunFrame();
         ready = Logic() && Logic()->IsEnterComplete();
-    }
-    ~Stage() {
-        LevelLinks::ResetBackend();
-        RadaVevLevelController::DestroyInstance();
-        engine::Engine::Instance().Reset();
-        engine::Graphics::Shutdown();
-        fs::remove_all(dir);
     }
     static RadaVevLevelView* View() { return App::UI() ? App::UI()->GetUI<RadaVevLevelView>() : nullptr; }
     static RadaVevLevelLogic* Logic() { return View() ? View()->LevelLogic() : nullptr; }
@@ -106,7 +52,7 @@ struct Stage {
 };
 
 bool HasLevel(benchmark::State& state) {
-    if (fs::exists(std::string(VT_BINARY_DIR) + "/data/Android/l01_kitchen_normal.bundle")) return true;
+    if (LevelBenchGame::FirstPackagedLevelBuilt()) return true;
     state.SkipWithError("no level bundle built (build vt_content)");
     return false;
 }
