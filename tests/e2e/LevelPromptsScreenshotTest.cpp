@@ -5,16 +5,16 @@
 // deliberate change to either popup or its art, look at the new pictures and refresh them with:
 //   VT_UPDATE_REFERENCE=1 ./test_e2e --gtest_filter='LevelPromptsScreenshot*'
 #include "e2e/support/GameSession.h"
-#include "e2e/support/ScreenPictures.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/web/TestHttpServer.h"
 #include "game/level/prompts/LevelPromptsView.h"
 #include "game/level/prompts/LoadingView.h"
+#include "support/ScreenPictures.h"
 
 namespace {
 
-using e2e::Distance;
-using e2e::Hex;
+using pictures::Distance;
+using pictures::Hex;
 
 class LevelPromptsScreenshotTest : public GameSession {
 protected:
@@ -59,9 +59,9 @@ TEST_F(LevelPromptsScreenshotTest, ThePromptPopupMatchesItsReference) {
     App::UI()->OpenSync<LevelPromptsView>(
         {UIArg(RadaVevLevelType::theme), UIArg(engine::Ref<RadaVevSceneData>(scene))});
     Frames(30); // its open animation
-    e2e::Picture shot = e2e::ReadScreen();
+    pictures::Picture shot = pictures::ReadScreen();
     ASSERT_EQ(shot.width, screenWidth);
-    if (!e2e::MatchesReference(shot, "level_prompts")) GTEST_SKIP() << "reference written";
+    if (!pictures::MatchesReference(shot, "level_prompts")) GTEST_SKIP() << "reference written";
     // The dimmed screen around the cream card, the honey play button below the picture.
     EXPECT_LT(shot.At(8, 240)[0] + shot.At(8, 240)[1] + shot.At(8, 240)[2], 3 * 0x80) << "dimmed behind";
     EXPECT_LE(Distance(shot.At(40, 330), Hex(0xfff4df)), 40) << "the card is cream";
@@ -76,9 +76,9 @@ TEST_F(LevelPromptsScreenshotTest, TheLoadingPopupMatchesItsReference) {
     Frames(70);
     ASSERT_NE(View<LoadingView>(), nullptr);
     EXPECT_EQ(View<LoadingView>()->txt_progress->text(), "40%");
-    e2e::Picture shot = e2e::ReadScreen();
+    pictures::Picture shot = pictures::ReadScreen();
     ASSERT_EQ(shot.width, screenWidth);
-    if (!e2e::MatchesReference(shot, "level_loading")) GTEST_SKIP() << "reference written";
+    if (!pictures::MatchesReference(shot, "level_loading")) GTEST_SKIP() << "reference written";
     // The whole screen is the loading picture: sky above, the honey bar filled to 40 %.
     EXPECT_LE(Distance(shot.At(135, 20), Hex(0xa3d5e4)), 40) << "sky";
     EXPECT_LE(Distance(shot.At(70, 417), Hex(0xf4b942)), 48) << "filled part";

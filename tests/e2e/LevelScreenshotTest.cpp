@@ -5,56 +5,21 @@
 // and refresh both with: VT_UPDATE_REFERENCE=1 ./test_e2e --gtest_filter='LevelScreenshot*'
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdlib>
-#include <vector>
+#include <string>
 
 #include "e2e/LevelPlayFixture.h"
-#include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
 #include "game/data/MainDailyChestData.h"
+#include "support/ScreenPictures.h"
 
 namespace {
 
-struct Frame {
-    std::vector<uint8_t> rgba;
-    int width = 0, height = 0;
-    std::array<int, 3> At(int x, int y) const {
-        size_t i = (static_cast<size_t>(y) * width + x) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-};
-
-int Distance(std::array<int, 3> a, std::array<int, 3> b) {
-    int d = 0;
-    for (int i = 0; i < 3; ++i)
-        d = std::max(d, std::abs(a[i] - b[i]));
-    return d;
-}
-
-Frame Read() {
-    Frame f;
-    EXPECT_TRUE(engine::Graphics::ReadPixels(f.rgba, f.width, f.height));
-    return f;
-}
-
-bool Updating() {
-    return std::getenv("VT_UPDATE_REFERENCE") != nullptr;
-}
+using pictures::Distance;
+using pictures::Picture;
+using pictures::Updating;
 
 class LevelScreenshotTest : public LevelPlayFixture {
 protected:
-    Frame ReadReference(const std::string& path) {
-        auto tex = engine::Texture::LoadFromFile(path);
-        EXPECT_TRUE(tex) << path;
-        if (!tex) return {};
-        engine::Graphics::BeginFrame(engine::Color::Black());
-        const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
-        engine::Vec2 corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-        engine::Graphics::DrawQuad(tex.get(), corners, {0, 0, 1, 1}, engine::Color::White(),
-                                   engine::BlendMode::None);
-        return Read();
-    }
     // The first level of a returning player, its entrance over and its list settled.
     void StartLevel() {
         PlayFromHome(0);
@@ -64,7 +29,7 @@ protected:
 
 TEST_F(LevelScreenshotTest, TheStartOfALevelMatchesItsReference) {
     StartLevel();
-    Frame shot = Read();
+    Picture shot = pictures::ReadScreen();
     ASSERT_EQ(shot.width, screenWidth);
     const std::string reference = std::string(VT_SOURCE_DIR) + "/tests/data/e2e/level_start.png";
     if (Updating()) {
@@ -79,12 +44,10 @@ TEST_F(LevelScreenshotTest, TheStartOfALevelMatchesItsReference) {
     EXPECT_GT(hint[0], hint[2] + 60) << "the hint button is honey";
     EXPECT_LE(Distance(shot.At(135, 470), {0x1f, 0x5f, 0x63}), 30) << "the banner space is deep teal";
 
-    Frame ref = ReadReference(reference);
+    Picture ref = pictures::ReadPng(reference);
     ASSERT_EQ(ref.width, shot.width);
-    int off = 0;
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x)
-            if (Distance(shot.At(x, y), ref.At(x, y)) > 24) ++off;
+    ASSERT_EQ(ref.height, shot.height);
+    const int off = pictures::PixelsOff(shot, ref);
     EXPECT_LE(off, shot.width * shot.height / 200) << off << " pixels differ from " << reference;
 }
 
@@ -96,7 +59,7 @@ protected:
         screenHeight = 1920;
     }
     static void Save(const std::string& name) {
-        Frame f = Read();
+        Picture f = pictures::ReadScreen();
         const std::string path = std::string(VT_SOURCE_DIR) + "/docs/screens/" + name;
         EXPECT_TRUE(engine::WritePng(path, f.width, f.height, f.rgba.data())) << path;
     }

@@ -15,6 +15,7 @@
 
 #include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
+#include "support/ScreenPictures.h"
 
 namespace fs = std::filesystem;
 
@@ -24,26 +25,9 @@ constexpr int ShotWidth = 1080;
 constexpr int ShotHeight = 1920;
 constexpr int Scale = 4; // the reference is a quarter of the screen on each side
 
-struct Picture {
-    std::vector<uint8_t> rgba;
-    int width = 0, height = 0;
-    std::array<int, 3> At(int x, int y) const {
-        size_t i = (static_cast<size_t>(y) * width + x) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-};
-
-std::array<int, 3> Hex(unsigned rgb) {
-    return {static_cast<int>(rgb >> 16 & 0xff), static_cast<int>(rgb >> 8 & 0xff),
-            static_cast<int>(rgb & 0xff)};
-}
-
-int Distance(std::array<int, 3> a, std::array<int, 3> b) {
-    int d = 0;
-    for (int i = 0; i < 3; ++i)
-        d = std::max(d, std::abs(a[i] - b[i]));
-    return d;
-}
+using pictures::Distance;
+using pictures::Hex;
+using pictures::Picture;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
@@ -162,7 +146,7 @@ TEST_F(MediaDemo, ScreenshotShowsTheDemoAndMatchesTheReference) {
 
     Picture small = Downscale(full);
     const std::string ref = std::string(VT_SOURCE_DIR) + "/tests/data/engine/media_demo.png";
-    if (std::getenv("VT_UPDATE_REFERENCE")) {
+    if (pictures::Updating()) {
         fs::create_directories(fs::path(ref).parent_path());
         ASSERT_TRUE(engine::WritePng(ref, small.width, small.height, small.rgba.data()));
     }
@@ -171,10 +155,7 @@ TEST_F(MediaDemo, ScreenshotShowsTheDemoAndMatchesTheReference) {
     ASSERT_EQ(expected.width, small.width);
     ASSERT_EQ(expected.height, small.height);
     // Rasterisers and font versions may round edges differently; the picture itself may not change.
-    int off = 0;
-    for (int y = 0; y < small.height; ++y)
-        for (int x = 0; x < small.width; ++x)
-            if (Distance(small.At(x, y), expected.At(x, y)) > 24) ++off;
+    const int off = pictures::PixelsOff(small, expected);
     EXPECT_LE(off, small.width * small.height / 200) << off << " pixels differ from " << ref;
 }
 

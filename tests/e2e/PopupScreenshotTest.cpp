@@ -4,14 +4,14 @@
 // at the new pictures and refresh them with:
 //   VT_UPDATE_REFERENCE=1 ./test_e2e --gtest_filter='PopupScreenshot*'
 #include "e2e/support/GameSession.h"
-#include "e2e/support/ScreenPictures.h"
 #include "game/screens/popups/LevelPauseView.h"
 #include "game/screens/popups/SettingView.h"
+#include "support/ScreenPictures.h"
 
 namespace {
 
-using e2e::Distance;
-using e2e::Hex;
+using pictures::Distance;
+using pictures::Hex;
 
 class PopupScreenshotTest : public GameSession {
 protected:
@@ -30,9 +30,9 @@ TEST_F(PopupScreenshotTest, TheSettingsPopupMatchesItsReference) {
     // Music off, so the picture shows both looks of a switch.
     ASSERT_TRUE(Tap("ui:SettingView/root/panel/scroll/content/music/btn_toggle"));
     Frames(30);
-    e2e::Picture shot = e2e::ReadScreen();
+    pictures::Picture shot = pictures::ReadScreen();
     ASSERT_EQ(shot.width, screenWidth);
-    if (!e2e::MatchesReference(shot, "settings")) GTEST_SKIP() << "reference written";
+    if (!pictures::MatchesReference(shot, "settings")) GTEST_SKIP() << "reference written";
     // What the picture must show, whatever the reference: the cream panel over the whole screen, the
     // sound and vibration switches on (teal), music off (grey), the coral close button.
     EXPECT_LE(Distance(shot.At(60, 245), Hex(0xfff4df)), 40) << "the panel is cream";
@@ -50,9 +50,9 @@ TEST_F(PopupScreenshotTest, ThePausePopupMatchesItsReference) {
     ASSERT_TRUE(StepUntil([] { return View<LevelPauseView>() != nullptr; }, 30));
     ASSERT_TRUE(Tap("ui:LevelPauseView/root/panel/vibration/btn_toggle"));
     Frames(40); // its open animation
-    e2e::Picture shot = e2e::ReadScreen();
+    pictures::Picture shot = pictures::ReadScreen();
     ASSERT_EQ(shot.width, screenWidth);
-    if (!e2e::MatchesReference(shot, "pause")) GTEST_SKIP() << "reference written";
+    if (!pictures::MatchesReference(shot, "pause")) GTEST_SKIP() << "reference written";
     // The dimmed game around the cream panel, sound and music on, vibration off, teal Continue and
     // coral Quit.
     EXPECT_LT(shot.At(20, 20)[0] + shot.At(20, 20)[1] + shot.At(20, 20)[2], 3 * 0x70) << "dimmed behind";

@@ -5,16 +5,16 @@
 // change, look at the new pictures and refresh them with:
 //   VT_UPDATE_REFERENCE=1 ./test_e2e --gtest_filter='SuccessScreenshot*'
 #include "e2e/support/GameSession.h"
-#include "e2e/support/ScreenPictures.h"
 #include "game/screens/chest/ChestRewardView.h"
 #include "game/screens/chest/MulSliderWidget.h"
 #include "game/screens/rate/RateView.h"
 #include "game/screens/success/LevelSuccessLogic.h"
+#include "support/ScreenPictures.h"
 
 namespace {
 
-using e2e::Distance;
-using e2e::Hex;
+using pictures::Distance;
+using pictures::Hex;
 
 class SuccessScreenshotTest : public GameSession {
 protected:
@@ -46,9 +46,9 @@ TEST_F(SuccessScreenshotTest, TheChestPopupAndTheSuccessScreenMatchTheirReferenc
     bar->UpdateSliderMul();
     Frames(30);
     {
-        e2e::Picture shot = e2e::ReadScreen();
+        pictures::Picture shot = pictures::ReadScreen();
         ASSERT_EQ(shot.width, screenWidth);
-        if (e2e::MatchesReference(shot, "chest")) {
+        if (pictures::MatchesReference(shot, "chest")) {
             // Whatever the reference: the yellow video claim over the teal Claim, the game dimmed behind.
             EXPECT_LE(Distance(shot.At(76, 366), Hex(0xf7c254)), 40) << "the video claim is yellow";
             EXPECT_LE(Distance(shot.At(89, 412), Hex(0x39978b)), 40) << "Claim is teal";
@@ -66,8 +66,8 @@ TEST_F(SuccessScreenshotTest, TheChestPopupAndTheSuccessScreenMatchTheirReferenc
     }
     ASSERT_TRUE(StepUntil(ButtonsShown, 600));
     Frames(30);
-    e2e::Picture shot = e2e::ReadScreen();
-    if (!e2e::MatchesReference(shot, "success")) GTEST_SKIP() << "references written";
+    pictures::Picture shot = pictures::ReadScreen();
+    if (!pictures::MatchesReference(shot, "success")) GTEST_SKIP() << "references written";
     // The coral banner, the yellow Next over the teal Home.
     EXPECT_LE(Distance(shot.At(60, 40), Hex(0xd86b55)), 40) << "the banner is coral";
     EXPECT_LE(Distance(shot.At(82, 412), Hex(0xf7c152)), 40) << "Next is yellow";

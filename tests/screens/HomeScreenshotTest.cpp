@@ -4,59 +4,27 @@
 // refresh the reference with: VT_UPDATE_REFERENCE=1 ./test_screens --gtest_filter='HomeScreenshot*'
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdlib>
-#include <vector>
+#include <string>
 
-#include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
 #include "game/screens/home/HomeView.h"
 #include "game/screens/home/MainLogicFragmentView.h"
 #include "game/screens/preview/ScenePreviewWidget.h"
 #include "screens/support/GameRootFixture.h"
+#include "support/ScreenPictures.h"
 
 using namespace engine;
 
 namespace {
 
-struct Frame {
-    std::vector<uint8_t> rgba;
-    int width = 0, height = 0;
-    std::array<int, 3> At(int x, int y) const {
-        size_t i = (static_cast<size_t>(y) * width + x) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-};
-
-int Distance(std::array<int, 3> a, std::array<int, 3> b) {
-    int d = 0;
-    for (int i = 0; i < 3; ++i)
-        d = std::max(d, std::abs(a[i] - b[i]));
-    return d;
-}
+using pictures::Distance;
+using pictures::Picture;
 
 class HomeScreenshotTest : public GameRootFixture {
 protected:
     HomeScreenshotTest() {
         screenWidth = 270;
         screenHeight = 480;
-    }
-    static Frame Read() {
-        Frame f;
-        EXPECT_TRUE(Graphics::ReadPixels(f.rgba, f.width, f.height));
-        return f;
-    }
-    Frame ReadReference(const std::string& path) {
-        auto tex = Texture::LoadFromFile(path);
-        EXPECT_TRUE(tex) << path;
-        if (!tex) return {};
-        Graphics::BeginFrame(Color::Black());
-        Vec2 corners[4] = {{0, 0},
-                           {static_cast<float>(screenWidth), 0},
-                           {static_cast<float>(screenWidth), static_cast<float>(screenHeight)},
-                           {0, static_cast<float>(screenHeight)}};
-        Graphics::DrawQuad(tex.get(), corners, {0, 0, 1, 1}, Color::White(), BlendMode::None);
-        return Read();
     }
 };
 
@@ -72,10 +40,10 @@ TEST_F(HomeScreenshotTest, TheHomeScreenMatchesItsReference) {
         },
         240));
     Frames(30); // the button and counter settle
-    Frame shot = Read();
+    Picture shot = pictures::ReadScreen();
     ASSERT_EQ(shot.width, screenWidth);
     const std::string reference = std::string(VT_SOURCE_DIR) + "/tests/data/screens/home.png";
-    if (std::getenv("VT_UPDATE_REFERENCE")) {
+    if (pictures::Updating()) {
         ASSERT_TRUE(WritePng(reference, shot.width, shot.height, shot.rgba.data()));
         GTEST_SKIP() << "reference written: " << reference;
     }
@@ -87,12 +55,10 @@ TEST_F(HomeScreenshotTest, TheHomeScreenMatchesItsReference) {
     EXPECT_LE(Distance(shot.At(40, 20), {0xff, 0xf4, 0xdf}), 40) << "the coin pill is cream";
     EXPECT_LE(Distance(shot.At(120, 398), {0x1f, 0x5f, 0x63}), 40) << "the chest bar's frame is deep teal";
 
-    Frame ref = ReadReference(reference);
+    Picture ref = pictures::ReadPng(reference);
     ASSERT_EQ(ref.width, shot.width);
-    int off = 0;
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x)
-            if (Distance(shot.At(x, y), ref.At(x, y)) > 24) ++off;
+    ASSERT_EQ(ref.height, shot.height);
+    const int off = pictures::PixelsOff(shot, ref);
     EXPECT_LE(off, shot.width * shot.height / 200) << off << " pixels differ from " << reference;
 }
 

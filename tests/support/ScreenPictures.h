@@ -1,7 +1,8 @@
-// Pictures of the running game's screen for the pixel tests: the drawn frame read back, a committed
-// reference (tests/data/screens/<name>.png, the screen at a quarter of the design resolution) drawn
-// the same way, and the comparison. With VT_UPDATE_REFERENCE=1 the reference is written instead, and
-// the same screen drawn at full size goes to docs/screens/<name>.png.
+// Pictures of the drawn screen for the pixel tests of every layer: the frame read back, a PNG read back
+// the same way, colour distance and the count of pixels off. MatchesReference compares with a committed
+// reference (tests/data/screens/<name>.png, the screen at a quarter of the design resolution); with
+// VT_UPDATE_REFERENCE=1 it writes the reference instead, and the same screen at full size to
+// docs/screens/<name>.png.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
 
-namespace e2e {
+namespace pictures {
 
 struct Picture {
     std::vector<uint8_t> rgba;
@@ -74,11 +75,16 @@ inline int PixelsOff(const Picture& shot, const Picture& ref, int tolerance = 24
     return off;
 }
 
+// Whether the reference pictures are being refreshed rather than compared.
+inline bool Updating() {
+    return std::getenv("VT_UPDATE_REFERENCE") != nullptr;
+}
+
 // Compares `shot` (the frame just read) with the named reference: at most one pixel in 200 may differ.
 // Returns false when the reference was rewritten instead (the caller skips the rest).
 inline bool MatchesReference(const Picture& shot, const std::string& name) {
     const std::string reference = ReferencePath(name);
-    if (std::getenv("VT_UPDATE_REFERENCE")) {
+    if (Updating()) {
         EXPECT_TRUE(engine::WritePng(reference, shot.width, shot.height, shot.rgba.data()));
         // The same screen at the design resolution for the documents.
         const int w = engine::Graphics::ScreenWidth(), h = engine::Graphics::ScreenHeight();
@@ -106,4 +112,4 @@ inline bool MatchesReference(const Picture& shot, const std::string& name) {
     return true;
 }
 
-} // namespace e2e
+} // namespace pictures

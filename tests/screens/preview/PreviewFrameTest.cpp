@@ -14,6 +14,7 @@
 #include "game/screens/preview/MainEnterCamera.h"
 #include "game/screens/preview/ScenePreviewWidget.h"
 #include "screens/support/GameRootFixture.h"
+#include "support/ScreenPictures.h"
 
 using namespace engine;
 
@@ -39,16 +40,6 @@ protected:
     static ScenePreviewWidget* Frame() {
         MainLogicFragmentView* page = Page();
         return page ? page->_scenePreviewWidget.Get() : nullptr;
-    }
-    static std::array<int, 3> Pixel(const std::vector<uint8_t>& rgba, int width, int x, int y) {
-        size_t i = (static_cast<size_t>(y) * width + x) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-    static int Distance(std::array<int, 3> a, std::array<int, 3> b) {
-        int d = 0;
-        for (int i = 0; i < 3; ++i)
-            d = std::max(d, std::abs(a[i] - b[i]));
-        return d;
     }
 };
 
@@ -120,9 +111,9 @@ TEST_F(PreviewFrameTest, PlayZoomsFromTheFrameIntoTheLevelShownThroughIt) {
     ScenePreviewWidget* frame = Frame();
     Frames(2);
     // Where the frame shows the level on the home screen.
-    std::vector<uint8_t> home;
-    int w = 0, h = 0;
-    ASSERT_TRUE(Graphics::ReadPixels(home, w, h));
+    pictures::Picture home;
+    ASSERT_TRUE(Graphics::ReadPixels(home.rgba, home.width, home.height));
+    const int h = home.height;
     Vec3 corners[4];
     frame->Rect()->GetWorldCorners(corners);
     Camera* ui = GameObject::Find("UIRoot/UICamera")->GetComponent<Camera>();
@@ -138,12 +129,13 @@ TEST_F(PreviewFrameTest, PlayZoomsFromTheFrameIntoTheLevelShownThroughIt) {
     Frames(1);
     MainEnterCamera* enter = MainEnterCamera::Instance();
     ASSERT_TRUE(enter->IsEntering());
-    std::vector<uint8_t> zoom;
-    ASSERT_TRUE(Graphics::ReadPixels(zoom, w, h));
+    pictures::Picture zoom;
+    ASSERT_TRUE(Graphics::ReadPixels(zoom.rgba, zoom.width, zoom.height));
+    ASSERT_EQ(zoom.width, home.width);
     // The window shows the live map where the frame showed its picture of it.
     int close = 0;
     for (auto [x, y] : inside)
-        if (Distance(Pixel(home, w, x, y), Pixel(zoom, w, x, y)) <= 40) ++close;
+        if (pictures::Distance(home.At(x, y), zoom.At(x, y)) <= 40) ++close;
     EXPECT_GE(close, 7) << "of 9 points inside the frame";
     // Outside the window the home screen's background is drawn, not the map.
     RawImage* piece = enter->rectBg->gameObject()->GetComponentInChildren<RawImage>();
