@@ -66,27 +66,22 @@
 #include "services/FirebaseUtil.h"
 #include "services/OlvoSDKService.h"
 #include "services/sdk/Log.h"
+#include "support/FreshEngine.h"
+#include "support/GameClockFixture.h"
 #include "support/RealTimeWait.h"
 
-class GameSession : public ::testing::Test {
+class GameSession : public GameClockFixture {
 protected:
+    GameSession() : GameClockFixture("/tmp/vt_e2e_XXXXXX") {}
     void SetUp() override {
-        char tmpl[] = "/tmp/vt_e2e_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dataDir = tmpl;
-        setenv("TZ", "UTC", 1);
-        tzset();
-        TimeUtil::SetNowProvider([this] { return now; });
+        GameClockFixture::SetUp();
+        if (HasFatalFailure()) return;
         // Downloads go nowhere unless a test serves them.
         engine::AppConfig::Set("cdn.origin", "http://127.0.0.1:9");
     }
     void TearDown() override {
         if (_running) Close();
-        TimeUtil::SetNowProvider(nullptr);
-        TimeUtil::CHEAT_TIME_OFFSET = 0;
-        engine::AppConfig::Clear();
-        Olvo::Log::SetLevel(Olvo::LogLevel::None);
-        std::filesystem::remove_all(dataDir);
+        GameClockFixture::TearDown();
     }
 
     // Starts the game on the data folder, as the executable's main does, and runs its first frame.
@@ -175,9 +170,7 @@ protected:
             }
             ASSERT_TRUE(storage.Save());
         }
-        engine::Engine::Instance().Reset();
-        engine::PrefsStore::Close();
-        engine::Platform::ResetCache();
+        vt_test::StopEngine();
     }
 
     static void Frames(int n) {
@@ -390,8 +383,6 @@ protected:
         return false;
     }
 
-    std::string dataDir;
-    int64_t now = 1741521600; // 2025-03-09 12:00:00 UTC
     uint64_t seed = 20250309;
     // The drawing surface: a quarter of the design resolution on each side.
     int screenWidth = 270;
@@ -407,15 +398,7 @@ private:
         if (RadaVevLevelController::HasInstance()) RadaVevLevelController::DestroyInstance();
         LevelLinks::ResetBackend();
         OlvoSDKService::DestroyInstance();
-        MainLevelDBJsonConfig::DestroyInstance();
-        PlayerData::DestroyInstance();
-        LocalData::DestroyInstance();
-        SettingData::DestroyInstance();
-        RateData::DestroyInstance();
-        MainDailyChestData::DestroyInstance();
-        RemoteConfig::Reset();
-        engine::RemoteConfigService::Instance().Reset();
-        FirebaseUtil::ResetForTests();
+        ForgetGameRecords();
         DownloadUtil::Reset();
         engine::Input::Reset();
         input.reset();

@@ -12,6 +12,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/PrefsStore.h"
 #include "framework/core/LogKit.h"
+#include "support/FreshEngine.h"
 
 class EngineFixture : public ::testing::Test {
 protected:
@@ -19,18 +20,11 @@ protected:
         char tmpl[] = "/tmp/vt_fw_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dataDir = tmpl;
-        engine::Engine::Instance().Reset();
-        engine::EngineOptions eo;
-        eo.dataDir = dataDir;
-        engine::Engine::Instance().Init(eo);
-        engine::PrefsStore::Close();
-        engine::Platform::ResetCache();
+        vt_test::StartEngineOn(dataDir);
         engine::SceneManager::CreateScene("Test");
     }
     void TearDown() override {
-        engine::Engine::Instance().Reset();
-        engine::PrefsStore::Close();
-        engine::Platform::ResetCache();
+        vt_test::StopEngine();
         engine::AppConfig::Clear();
         engine::AndroidBridge::Reset();
         LogKit::SetLogger(nullptr);

@@ -1,0 +1,65 @@
+// The ground of the fixtures that run the game's own code: a data folder of their own, the game clock
+// held at `now` in UTC, and the process-wide settings, clock and SDK log level put back at the end.
+// ForgetGameRecords drops the game's records and remote values as the end of a process would. It
+// starts no engine; the fixtures built on it do.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "engine/cloud/RemoteConfigService.h"
+#include "engine/core/AppConfig.h"
+#include "game/data/LocalData.h"
+#include "game/data/MainDailyChestData.h"
+#include "game/data/MainLevelDBJsonConfig.h"
+#include "game/data/PlayerData.h"
+#include "game/data/RateData.h"
+#include "game/data/RemoteConfig.h"
+#include "game/data/SettingData.h"
+#include "game/data/TimeUtil.h"
+#include "services/FirebaseUtil.h"
+#include "services/sdk/Log.h"
+
+class GameClockFixture : public ::testing::Test {
+protected:
+    // `dirTemplate`: the mkdtemp template of the data folder.
+    explicit GameClockFixture(const char* dirTemplate) : _dirTemplate(dirTemplate) {}
+
+    void SetUp() override {
+        std::string tmpl = _dirTemplate;
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dataDir = tmpl;
+        setenv("TZ", "UTC", 1);
+        tzset();
+        TimeUtil::SetNowProvider([this] { return now; });
+    }
+    void TearDown() override {
+        TimeUtil::SetNowProvider(nullptr);
+        TimeUtil::CHEAT_TIME_OFFSET = 0;
+        engine::AppConfig::Clear();
+        Olvo::Log::SetLevel(Olvo::LogLevel::None);
+        std::filesystem::remove_all(dataDir);
+    }
+
+    static void ForgetGameRecords() {
+        MainLevelDBJsonConfig::DestroyInstance();
+        PlayerData::DestroyInstance();
+        LocalData::DestroyInstance();
+        SettingData::DestroyInstance();
+        RateData::DestroyInstance();
+        MainDailyChestData::DestroyInstance();
+        RemoteConfig::Reset();
+        engine::RemoteConfigService::Instance().Reset();
+        FirebaseUtil::ResetForTests();
+    }
+
+    std::string dataDir;
+    int64_t now = 1741521600; // 2025-03-09 12:00:00 UTC
+
+private:
+    std::string _dirTemplate;
+};
