@@ -15,6 +15,7 @@
 #include "game/screens/preview/ScenePreviewWidget.h"
 #include "game/screens/root/SplashView.h"
 #include "screens/support/ScreensFixture.h"
+#include "screens/support/SmallScreenFixture.h"
 #include "services/OlvoSDKService.h"
 #include "services/sdk/DeviceUtil.h"
 #include "services/sdk/QZTConfig.h"
@@ -27,24 +28,7 @@ constexpr const char* RootAddress = "Assets/VantorelleGame/Bundles/Root/Root.pre
 
 class HomeWidgetsTest : public ScreensFixture {};
 
-class RootTemplateTest : public ScreensFixture {
-protected:
-    void SetUp() override {
-        ScreensFixture::SetUp();
-        Graphics::Options g;
-        // A small screen of the phone's shape keeps software drawing fast.
-        g.width = 216;
-        g.height = 384;
-        ASSERT_TRUE(Graphics::Init(g));
-        UIUtils::ResetCache();
-    }
-    void TearDown() override {
-        ScreensFixture::TearDown();
-        RenderTexture::ClearPool();
-        Graphics::Shutdown();
-        UIUtils::ResetCache();
-    }
-};
+class RootTemplateTest : public SmallScreenFixture {};
 
 TEST_F(RootTemplateTest, TheGameRootHoldsEveryPieceWhereItIsLookedFor) {
     GameObject* root = TemplateLoader::Instantiate(RootAddress);

@@ -13,7 +13,7 @@
 #include "game/screens/preview/GamePreviewCamera.h"
 #include "game/screens/preview/MainEnterCamera.h"
 #include "game/screens/preview/ScenePreviewWidget.h"
-#include "screens/support/ScreensFixture.h"
+#include "screens/support/SmallScreenFixture.h"
 
 using namespace engine;
 
@@ -21,25 +21,15 @@ namespace {
 
 constexpr const char* RootAddress = "Assets/VantorelleGame/Bundles/Root/Root.prefab";
 
-class EnterZoomTest : public ScreensFixture {
+class EnterZoomTest : public SmallScreenFixture {
 protected:
     void SetUp() override {
-        ScreensFixture::SetUp();
-        Graphics::Options g;
-        g.width = 216;
-        g.height = 384;
-        ASSERT_TRUE(Graphics::Init(g));
-        UIUtils::ResetCache();
+        SmallScreenFixture::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_NE(TemplateLoader::Instantiate(RootAddress), nullptr);
         Frames(1);
         enter = MainEnterCamera::Instance();
         level = GameObject::Find("GameRoot/GameCamera")->GetComponent<Camera>();
-    }
-    void TearDown() override {
-        ScreensFixture::TearDown();
-        RenderTexture::ClearPool();
-        Graphics::Shutdown();
-        UIUtils::ResetCache();
     }
     // The screen rectangle (pixels) a canvas rectangle covers through the enter camera.
     Rect OnScreen(RectTransform* rt) const {
