@@ -1,7 +1,7 @@
 #include "engine/bundle/BundleFile.h"
 
+#include <algorithm>
 #include <cstring>
-#include <zlib.h>
 
 #include "engine/bundle/FileByteSource.h"
 #include "engine/bundle/MemoryByteSource.h"
@@ -9,18 +9,6 @@
 namespace engine {
 
 namespace {
-
-uint32_t Crc(const uint8_t* p, size_t n, uint32_t seed = 0) {
-    uLong c = seed;
-    // zlib takes 32-bit lengths; feed large buffers in slices.
-    while (n) {
-        uInt step = static_cast<uInt>(std::min<size_t>(n, 1u << 30));
-        c = crc32(c, p, step);
-        p += step;
-        n -= step;
-    }
-    return static_cast<uint32_t>(c);
-}
 
 uint16_t Le16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
@@ -62,7 +50,7 @@ std::shared_ptr<BundleFile> BundleFile::Open(std::shared_ptr<const ByteSource> s
     const uint32_t count = Le32(h + 16);
     const uint32_t tableSize = Le32(h + 20);
     const uint32_t tableCrc = Le32(h + 24);
-    if (Crc(h, 28) != Le32(h + 28))
+    if (BundleFormat::Crc32(h, 28) != Le32(h + 28))
         return Fail(BundleError::CorruptHeader, "header checksum mismatch", error, message);
     if (version != BundleFormat::Version)
         return Fail(BundleError::UnsupportedVersion, "format version " + std::to_string(version), error,
@@ -76,7 +64,7 @@ std::shared_ptr<BundleFile> BundleFile::Open(std::shared_ptr<const ByteSource> s
     std::vector<uint8_t> table(tableSize);
     if (!source->ReadAt(BundleFormat::HeaderSize, table.data(), table.size()))
         return Fail(BundleError::Io, "entry table unreadable", error, message);
-    if (Crc(table.data(), table.size()) != tableCrc)
+    if (BundleFormat::Crc32(table.data(), table.size()) != tableCrc)
         return Fail(BundleError::CorruptTable, "entry table checksum mismatch", error, message);
 
     std::shared_ptr<BundleFile> b(new BundleFile());
@@ -164,7 +152,7 @@ BundleError BundleFile::Read(const std::string& address, std::vector<uint8_t>& o
         out.clear();
         return BundleError::Io;
     }
-    if (Crc(out.data(), out.size()) != e->crc32) {
+    if (BundleFormat::Crc32(out.data(), out.size()) != e->crc32) {
         out.clear();
         return BundleError::CrcMismatch;
     }
@@ -189,7 +177,7 @@ BundleError BundleFile::VerifyAll(std::string* badAddress) const {
                 if (badAddress) *badAddress = e.address;
                 return BundleError::Io;
             }
-            c = Crc(buf.data(), step, c);
+            c = BundleFormat::Crc32(buf.data(), step, c);
             done += step;
         }
         if (c != e.crc32) {

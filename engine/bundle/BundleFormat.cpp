@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <zlib.h>
 
 namespace engine {
 
@@ -87,4 +88,16 @@ bool IsValidAddress(std::string_view a) {
 }
 
 } // namespace BundleFormat
+uint32_t BundleFormat::Crc32(const uint8_t* p, size_t n, uint32_t seed) {
+    uLong c = seed;
+    // zlib takes 32-bit lengths; feed large buffers in slices.
+    while (n) {
+        uInt step = static_cast<uInt>(std::min<size_t>(n, 1u << 30));
+        c = crc32(c, p, step);
+        p += step;
+        n -= step;
+    }
+    return static_cast<uint32_t>(c);
+}
+
 } // namespace engine

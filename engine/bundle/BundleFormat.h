@@ -2,6 +2,7 @@
 // Layout (little-endian): a 32-byte header, the entry table, then the entries' bytes back to back.
 // Bundles carry data only (templates, scenes, sprites, audio, text); there is no code entry kind.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,6 +40,8 @@ BundleEntryKind KindForAddress(std::string_view address);
 const char* KindName(BundleEntryKind kind);
 // Addresses are non-empty UTF-8 paths without NUL, backslash, "." or ".." segments, or a leading "/".
 bool IsValidAddress(std::string_view address);
+// CRC-32 (zlib's) of n bytes, continuing from `seed` (the CRC of the bytes before them).
+uint32_t Crc32(const uint8_t* p, size_t n, uint32_t seed = 0);
 } // namespace BundleFormat
 
 } // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/bundle/BundleWriter.h"
 
 #include <cstring>
-#include <zlib.h>
 
 #include "engine/core/Debug.h"
 
@@ -23,16 +22,6 @@ void Put64(std::vector<uint8_t>& o, uint64_t v) {
 void Set32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint32_t Crc(const uint8_t* p, size_t n) {
-    uLong c = 0;
-    while (n) {
-        uInt step = static_cast<uInt>(std::min<size_t>(n, 1u << 30));
-        c = crc32(c, p, step);
-        p += step;
-        n -= step;
-    }
-    return static_cast<uint32_t>(c);
 }
 } // namespace
 
@@ -64,7 +53,7 @@ std::vector<uint8_t> BundleWriter::Finish() const {
         table.push_back(0);
         Put64(table, offset);
         Put64(table, e.bytes.size());
-        Put32(table, Crc(e.bytes.data(), e.bytes.size()));
+        Put32(table, BundleFormat::Crc32(e.bytes.data(), e.bytes.size()));
         table.insert(table.end(), e.address.begin(), e.address.end());
         offset += e.bytes.size();
     }
@@ -73,11 +62,11 @@ std::vector<uint8_t> BundleWriter::Finish() const {
     Put32(header, 0);
     Put32(header, static_cast<uint32_t>(_entries.size()));
     Put32(header, static_cast<uint32_t>(table.size()));
-    Put32(header, Crc(table.data(), table.size()));
+    Put32(header, BundleFormat::Crc32(table.data(), table.size()));
     std::vector<uint8_t> out(BundleFormat::HeaderSize + table.size() + offset);
     std::memcpy(out.data(), BundleFormat::Magic, sizeof(BundleFormat::Magic));
     std::memcpy(out.data() + 8, header.data(), header.size());
-    Set32(out.data() + 28, Crc(out.data(), 28));
+    Set32(out.data() + 28, BundleFormat::Crc32(out.data(), 28));
     size_t pos = BundleFormat::HeaderSize;
     std::memcpy(out.data() + pos, table.data(), table.size());
     pos += table.size();
