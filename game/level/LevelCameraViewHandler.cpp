@@ -176,23 +176,17 @@ void LevelCameraViewHandler::ScaleCamera(float scaleValue) {
         size = std::min(size, std::max(oldSize, maxScaleSize));
     cam->orthographicSize = size;
     auto edge = GetCameraEdge();
-    float dx = 0, dy = 0;
-    if (edge.first.x < _leftBottom.x) {
-        if (edge.second.x > _rightTop.x)
+    // Along one axis: the shift back inside the map, or, for a view wider than the map there, the old size.
+    auto correction = [cam, oldSize](float lo, float hi, float lowBound, float highBound) {
+        if (lo < lowBound) {
+            if (hi <= highBound) return lowBound - lo;
             cam->orthographicSize = oldSize;
-        else
-            dx = _leftBottom.x - edge.first.x;
-    } else if (edge.second.x > _rightTop.x) {
-        dx = _rightTop.x - edge.second.x;
-    }
-    if (edge.first.y < _leftBottom.y) {
-        if (edge.second.y > _rightTop.y)
-            cam->orthographicSize = oldSize;
-        else
-            dy = _leftBottom.y - edge.first.y;
-    } else if (edge.second.y > _rightTop.y) {
-        dy = _rightTop.y - edge.second.y;
-    }
+            return 0.f;
+        }
+        return hi > highBound ? highBound - hi : 0.f;
+    };
+    float dx = correction(edge.first.x, edge.second.x, _leftBottom.x, _rightTop.x);
+    float dy = correction(edge.first.y, edge.second.y, _leftBottom.y, _rightTop.y);
     engine::Transform* t = cam->transform();
     t->SetPosition(t->position() + Vec3{dx, dy, 0});
     SendViewChange(edge);
