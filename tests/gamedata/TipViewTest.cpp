@@ -24,12 +24,7 @@ protected:
         UIKit::Install();
         GameFixture::SetUp();
         // 1/10 s frames: 15 frames make the toast's 1.5 s.
-        StopEngine();
-        engine::EngineOptions eo;
-        eo.dataDir = dataDir;
-        eo.fixedStep = 0.1;
-        engine::Engine::Instance().Init(eo);
-        engine::SceneManager::CreateScene("Test");
+        RestartEngineWithStep(0.1);
         engine::GameObject::Create("App")->AddComponent<App>();
         ASSERT_NE(App::UI(), nullptr);
         ASSERT_NE(engine::TemplateLoader::Instantiate("Assets/VantorelleGame/Bundles/Prefab/UIRoot.prefab"),

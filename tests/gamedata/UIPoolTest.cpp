@@ -16,12 +16,7 @@ protected:
 
     void SetUp() override {
         GameFixture::SetUp();
-        StopEngine();
-        engine::EngineOptions eo;
-        eo.dataDir = dataDir;
-        eo.fixedStep = 0.1;
-        engine::Engine::Instance().Init(eo);
-        engine::SceneManager::CreateScene("Test");
+        RestartEngineWithStep(0.1);
         // The pool object of the scene content: the pool and one object pool per template.
         effect02 = engine::GameObject::Create(GameConst::Pool_FX_Explosion02);
         effect02->SetActive(false);

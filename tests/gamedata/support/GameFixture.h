@@ -46,6 +46,15 @@ protected:
         vt_test::StopEngine();
         LogKit::SetLogger(nullptr);
     }
+    // The engine anew with frames of `step` seconds and an empty scene, without the host.
+    void RestartEngineWithStep(double step) {
+        StopEngine();
+        engine::EngineOptions eo;
+        eo.dataDir = dataDir;
+        eo.fixedStep = step;
+        engine::Engine::Instance().Init(eo);
+        engine::SceneManager::CreateScene("Test");
+    }
     // A crash and a relaunch: nothing unsaved survives; the stored file is read again.
     void Restart() {
         auto file = engine::PrefsStore::FilePath();
