@@ -7,7 +7,10 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/web/TestHttpServer.h"
 #include "framework/core/EventKit.h"
+#include "game/data/ILUtil.h"
 #include "game/data/MainLevelDBJsonConfig.h"
+#include "game/data/TipUtil.h"
+#include "game/data/TipView.h"
 #include "game/screens/home/HomeLogic.h"
 #include "game/screens/home/HomeView.h"
 #include "game/screens/home/MainLogicFragmentView.h"
@@ -166,8 +169,25 @@ TEST_F(HomeScreenTest, TheProgressPopupIsOnlyForADownloadStillOnItsWay) {
     App::UI()->Close<DownloadProgressTipView>();
     Frames(30);
 
-    // A download that already ended: no popup, the page waits for the preview instead.
+    // A download that ended without its file failed (no CDN here) and waits for its retry: Play sends
+    // it again at once under the popup, which reports the new failure and goes.
     task->SetState(TaskState::Complete);
+    auto record = MainLevelDBJsonConfig::Instance().GetLevelData(2);
+    ASSERT_FALSE(FileUtil::Exists(record->GetDownloadAssetPath()));
+    Page()->_btnPlay->onClick.Invoke();
+    auto again = Page()->CurrentLevelDownloadTask();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->State() == TaskState::Wait || again->State() == TaskState::Downloading);
+    Frames(2);
+    EXPECT_TRUE(Shown(typeid(DownloadProgressTipView)));
+    EXPECT_FALSE(Page()->IsWaitingForPreview());
+    ASSERT_TRUE(StepUntilServed([this] { return !Shown(typeid(DownloadProgressTipView)); }));
+    EXPECT_TRUE(TipUtil::View() && TipUtil::View()->CurrentText() == ILUtil::Translate("tip/download_fail"));
+
+    // A download that ended with its file: no popup, the page waits for the preview instead.
+    task = Page()->CurrentLevelDownloadTask();
+    task->SetState(TaskState::Complete);
+    ASSERT_TRUE(FileUtil::WriteFile(record->GetDownloadAssetPath(), std::string("bundle")));
     Page()->_btnPlay->onClick.Invoke();
     Frames(2);
     EXPECT_FALSE(Shown(typeid(DownloadProgressTipView)));

@@ -205,8 +205,17 @@ void MainLogicFragmentView::OnPlayBtnClick() {
     if (_waitingForPreview) return;
     // The progress popup is for a download still on its way; a finished one only needs its preview.
     auto& task = _currentLevelDownloadTask;
-    bool downloading = task && task->ID() == _currentLevelItemConfig->id &&
-                       (task->State() == TaskState::Wait || task->State() == TaskState::Downloading);
+    auto onItsWay = [this, &task] {
+        return task && task->ID() == _currentLevelItemConfig->id &&
+               (task->State() == TaskState::Wait || task->State() == TaskState::Downloading);
+    };
+    // One that ended without its file failed and waits for its retry: the player asked now, so it goes
+    // now, under the popup, which says so if it fails again (a wait for its preview would show nothing).
+    if (task && task->ID() == _currentLevelItemConfig->id && !onItsWay() &&
+        _currentLevel >= GameConst::Value_PackageLevelNum &&
+        !FileUtil::Exists(_currentLevelItemConfig->GetDownloadAssetPath()))
+        DownloadCurrentLevel();
+    const bool downloading = onItsWay();
     Ref<MainLogicFragmentView> self(this);
     if (downloading) {
         std::function<void(std::string)> onSuccess = [self](std::string) {
