@@ -1,11 +1,25 @@
 #include "services/sdk/OlvoAppVersion.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/core/AppConfig.h"
+#include "engine/platform/Platform.h"
 
 namespace Olvo {
 
 OlvoAppVersion OlvoAppVersion::Load() {
-    return Parse(engine::AppConfig::GetString("sdk.buildInfo", ""));
+    if (engine::AppConfig::Has("sdk.buildInfo"))
+        return Parse(engine::AppConfig::GetString("sdk.buildInfo", ""));
+    std::ifstream in(engine::Platform::StreamingAssetsPath() + "/Resources/build_info.txt", std::ios::binary);
+    if (!in) return Parse("");
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    // One line; an editor's trailing newline is not part of the code.
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' '))
+        s.pop_back();
+    return Parse(s);
 }
 
 OlvoAppVersion OlvoAppVersion::Parse(const std::string& text) {

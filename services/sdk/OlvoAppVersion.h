@@ -11,7 +11,8 @@ public:
     std::string version;
     std::string code = "unknown";
 
-    // Reads the build-info text (setting "sdk.buildInfo" until the resource is packaged).
+    // Reads the build-info text "Resources/build_info.txt" the build writes beside the packaged
+    // settings; the setting "sdk.buildInfo", when given, stands in for it.
     static OlvoAppVersion Load();
     static OlvoAppVersion Parse(const std::string& text);
     std::string ToString() const { return version + "-" + code; }

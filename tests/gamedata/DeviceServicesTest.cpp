@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/platform/Haptics.h"
 #include "engine/platform/UrlOpener.h"
 #include "framework/core/EventKit.h"
@@ -112,6 +115,25 @@ TEST(OlvoAppVersion, ParsesTheBuildInfoText) {
     auto none = Olvo::OlvoAppVersion::Parse("");
     EXPECT_EQ(none.raw, "");
     EXPECT_EQ(none.version, Olvo::OlvoAppVersion::ApplicationVersion);
+}
+
+TEST(OlvoAppVersion, LoadsTheBuildInfoTextTheBuildPackages) {
+    // The build writes the text beside the packaged settings; a packaged folder without it gives the
+    // application's own version.
+    auto built = Olvo::OlvoAppVersion::Load();
+    EXPECT_FALSE(built.raw.empty());
+    EXPECT_EQ(built.ToString(), built.raw);
+
+    const auto dir = std::filesystem::temp_directory_path() / "vt_build_info_test";
+    std::filesystem::create_directories(dir / "Resources");
+    engine::AppConfig::Set("packagedDir", dir.string());
+    EXPECT_EQ(Olvo::OlvoAppVersion::Load().raw, "");
+    { std::ofstream(dir / "Resources" / "build_info.txt") << "2.4.0-318\n"; }
+    auto read = Olvo::OlvoAppVersion::Load();
+    EXPECT_EQ(read.raw, "2.4.0-318");
+    EXPECT_EQ(read.code, "318");
+    engine::AppConfig::Clear();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(DeviceServicesTest, DeviceIdIsMadeOnceAndStored) {
