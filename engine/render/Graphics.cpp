@@ -183,6 +183,31 @@ bool QuadAsBlit(const std::vector<SDL_Vertex>& v, const int* tri, int texW, int 
            src.y + src.h <= texH;
 }
 
+// Walks a mesh's triangles (indexed or not, a trailing partial triangle dropped): each pair that
+// QuadAsBlit takes for a rectangle goes to `blit(src, dst, colour)`, every other triangle to
+// `triangle(a, b, c)` with its vertex indices, in the mesh's order.
+template <class Blit, class Triangle>
+void WalkQuads(const std::vector<SDL_Vertex>& v, int vertexCount, const int* indices, int indexCount,
+               int texW, int texH, Blit&& blit, Triangle&& triangle) {
+    const int count = indices ? indexCount - indexCount % 3 : vertexCount - vertexCount % 3;
+    auto at = [&](int i) { return indices ? indices[i] : i; };
+    for (int i = 0; i < count;) {
+        if (i + 6 <= count) {
+            int tri[6];
+            for (int k = 0; k < 6; ++k)
+                tri[k] = at(i + k);
+            SDL_Rect src, dst;
+            if (QuadAsBlit(v, tri, texW, texH, src, dst)) {
+                blit(src, dst, v[static_cast<size_t>(tri[0])].color);
+                i += 6;
+                continue;
+            }
+        }
+        triangle(at(i), at(i + 1), at(i + 2));
+        i += 3;
+    }
+}
+
 // The headless device's view of the current target, its clip and a texture's pixels.
 Rasterizer::Target SoftTarget() {
     State& s = S();
@@ -531,8 +556,6 @@ void Graphics::DrawGeometry(const Texture* texture, const Vertex* vertices, int 
     // The software renderer fills textured triangles texel by texel unless a quad lies on whole
     // pixels untinted. Axis-aligned quads are most of a frame (map tiles, sprites, UI images, glyphs),
     // so each becomes a colour-modulated blit; the other triangles keep their order around them.
-    const int count = indices ? indexCount - indexCount % 3 : vertexCount - vertexCount % 3;
-    auto at = [&](int i) { return indices ? indices[i] : i; };
     s.pending.clear();
     bool ok = true;
     auto flush = [&] {
@@ -542,28 +565,19 @@ void Graphics::DrawGeometry(const Texture* texture, const Vertex* vertices, int 
              ok;
         s.pending.clear();
     };
-    for (int i = 0; i < count;) {
-        int tri[6];
-        SDL_Rect src, dst;
-        if (i + 6 <= count) {
-            for (int k = 0; k < 6; ++k)
-                tri[k] = at(i + k);
-            if (QuadAsBlit(s.scratch, tri, texture->width(), texture->height(), src, dst)) {
-                flush();
-                const SDL_Color& c = s.scratch[static_cast<size_t>(tri[0])].color;
-                SDL_SetTextureColorMod(native, c.r, c.g, c.b);
-                SDL_SetTextureAlphaMod(native, c.a);
-                if (dst.w > 0 && dst.h > 0) ok = SDL_RenderCopy(s.renderer, native, &src, &dst) == 0 && ok;
-                SDL_SetTextureColorMod(native, 255, 255, 255);
-                SDL_SetTextureAlphaMod(native, 255);
-                i += 6;
-                continue;
-            }
-        }
-        for (int k = 0; k < 3; ++k)
-            s.pending.push_back(at(i + k));
-        i += 3;
-    }
+    WalkQuads(
+        s.scratch, vertexCount, indices, indexCount, texture->width(), texture->height(),
+        [&](const SDL_Rect& src, const SDL_Rect& dst, const SDL_Color& c) {
+            flush();
+            SDL_SetTextureColorMod(native, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(native, c.a);
+            if (dst.w > 0 && dst.h > 0) ok = SDL_RenderCopy(s.renderer, native, &src, &dst) == 0 && ok;
+            SDL_SetTextureColorMod(native, 255, 255, 255);
+            SDL_SetTextureAlphaMod(native, 255);
+        },
+        [&](int a, int b, int c) {
+            s.pending.insert(s.pending.end(), {a, b, c});
+        });
     flush();
     if (ok) ++s.drawCalls;
 }
@@ -575,31 +589,22 @@ void Graphics::DrawSoft(const Texture* texture, int vertexCount, const int* indi
     Rasterizer::Source picture;
     if (!target.pixels || !SoftSource(texture, picture)) return;
     const Rasterizer::Box clip = SoftClip(target);
-    const int count = indices ? indexCount - indexCount % 3 : vertexCount - vertexCount % 3;
-    auto at = [&](int i) { return indices ? indices[i] : i; };
     // Axis-aligned, evenly tinted quads (tiles, sprites, images, glyphs: most of a frame) are copies.
-    for (int i = 0; i < count;) {
-        int tri[6];
-        SDL_Rect src, dst;
-        if (i + 6 <= count) {
-            for (int k = 0; k < 6; ++k)
-                tri[k] = at(i + k);
-            if (QuadAsBlit(s.scratch, tri, texture->width(), texture->height(), src, dst)) {
-                Rasterizer::Blit(target, clip, picture, {src.x, src.y, src.w, src.h},
-                                 {dst.x, dst.y, dst.w, dst.h},
-                                 ToRgba(s.scratch[static_cast<size_t>(tri[0])].color), blend);
-                i += 6;
-                continue;
+    WalkQuads(
+        s.scratch, vertexCount, indices, indexCount, texture->width(), texture->height(),
+        [&](const SDL_Rect& src, const SDL_Rect& dst, const SDL_Color& c) {
+            Rasterizer::Blit(target, clip, picture, {src.x, src.y, src.w, src.h},
+                             {dst.x, dst.y, dst.w, dst.h}, ToRgba(c), blend);
+        },
+        [&](int a, int b, int c) {
+            Rasterizer::Corner corners[3];
+            const int idx[3] = {a, b, c};
+            for (int k = 0; k < 3; ++k) {
+                const SDL_Vertex& v = s.scratch[static_cast<size_t>(idx[k])];
+                corners[k] = {v.position.x, v.position.y, v.tex_coord.x, v.tex_coord.y, ToRgba(v.color)};
             }
-        }
-        Rasterizer::Corner corners[3];
-        for (int k = 0; k < 3; ++k) {
-            const SDL_Vertex& v = s.scratch[static_cast<size_t>(at(i + k))];
-            corners[k] = {v.position.x, v.position.y, v.tex_coord.x, v.tex_coord.y, ToRgba(v.color)};
-        }
-        Rasterizer::Triangle(target, clip, &picture, corners, blend);
-        i += 3;
-    }
+            Rasterizer::Triangle(target, clip, &picture, corners, blend);
+        });
     ++s.drawCalls;
 }
 

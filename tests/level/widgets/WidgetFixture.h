@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/audio/AudioKit.h"
 #include "gamedata/support/GameFixture.h"
+#include "tests/engine/ui/UITestSupport.h"
 
 namespace vt_widgets {
 
@@ -36,11 +37,7 @@ protected:
 
     static engine::RectTransform* MakeRect(const std::string& name, engine::Transform* parent,
                                            engine::Vec2 size) {
-        engine::GameObject* go =
-            engine::GameObject::Create(name, parent, std::make_unique<engine::RectTransform>());
-        auto* rt = static_cast<engine::RectTransform*>(go->transform());
-        rt->SetSizeDelta(size);
-        return rt;
+        return uitest::MakeRect(name, parent, size);
     }
     // A widget template's root component, built under `parent` (the canvas when null).
     template <class T> T* Make(const std::string& templateName, engine::Transform* parent = nullptr) {

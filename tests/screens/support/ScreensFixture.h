@@ -20,6 +20,7 @@
 #include "game/screens/widgets/HandleOneTouchInputModule.h"
 #include "gamedata/support/GameFixture.h"
 #include "services/OlvoSDKService.h"
+#include "tests/engine/ui/UITestSupport.h"
 
 class ScreensFixture : public GameFixture {
 protected:
@@ -45,11 +46,7 @@ protected:
 
     static engine::RectTransform* MakeRect(const std::string& name, engine::Transform* parent,
                                            engine::Vec2 size) {
-        engine::GameObject* go =
-            engine::GameObject::Create(name, parent, std::make_unique<engine::RectTransform>());
-        auto* rt = static_cast<engine::RectTransform*>(go->transform());
-        rt->SetSizeDelta(size);
-        return rt;
+        return uitest::MakeRect(name, parent, size);
     }
     // A button whose box is `r` in screen pixels (the overlay canvas maps units 1:1 at 1080x1920).
     engine::Button* MakeButton(const std::string& name, engine::Rect r) {
