@@ -5,7 +5,7 @@
 #include "game/data/GameConst.h"
 #include "game/data/GameStore.h"
 #include "game/data/LocalizationManager.h"
-#include "services/sdk/QZTConfig.h"
+#include "sdk/QZTConfig.h"
 
 namespace {
 struct LanguageRow {

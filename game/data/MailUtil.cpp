@@ -7,10 +7,10 @@
 #include "game/data/ExtensionUtil.h"
 #include "game/data/ILUtil.h"
 #include "game/data/PlayerData.h"
-#include "services/sdk/OlvoAppVersion.h"
-#include "services/sdk/OlvoSDK.h"
-#include "services/sdk/OlvoSettings.h"
-#include "services/sdk/QZTConfig.h"
+#include "sdk/OlvoAppVersion.h"
+#include "sdk/OlvoSDK.h"
+#include "sdk/OlvoSettings.h"
+#include "sdk/QZTConfig.h"
 
 namespace {
 // The full date-and-time pattern of en-US ("Sunday, March 9, 2025 12:00:00 PM").

@@ -15,7 +15,7 @@
 #include "game/data/LocalData.h"
 #include "game/data/PlayerLifeCountDownMgr.h"
 #include "game/data/TimeUtil.h"
-#include "services/GameAnalytics.h"
+#include "game/services/GameAnalytics.h"
 
 namespace {
 template <class... A> void Dispatch(const std::string& id, A... args) {

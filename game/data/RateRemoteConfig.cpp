@@ -5,7 +5,7 @@
 #include "game/data/RateData.h"
 #include "game/data/RemoteConfig.h"
 #include "game/data/TimeUtil.h"
-#include "services/sdk/Log.h"
+#include "sdk/Log.h"
 
 void RateRemoteConfig::InitConfig() {
     last_pop_gap_days = 7;

@@ -5,8 +5,8 @@
 #include "framework/core/EventKit.h"
 #include "game/data/GameConst.h"
 #include "game/data/GameStore.h"
-#include "services/FirebaseUtil.h"
-#include "services/sdk/OlvoSDK.h"
+#include "game/services/FirebaseUtil.h"
+#include "sdk/OlvoSDK.h"
 
 namespace {
 EventDelegate<> FetchCompleteHandler() {

@@ -22,7 +22,7 @@
 #include "game/level/ReplenishDisplayGamePlay.h"
 #include "game/level/SingleDisplayGamePlay.h"
 #include "game/level/StageDisplayGamePlay.h"
-#include "services/GameAnalytics.h"
+#include "game/services/GameAnalytics.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "game/screens/preview/GamePreviewCamera.h"
 #include "game/screens/rate/RateView.h"
 #include "game/screens/success/LevelSuccessView.h"
-#include "services/OlvoSDKService.h"
+#include "game/services/OlvoSDKService.h"
 
 void ScreensLinks::Install() {
     LevelLinks::RegisterView("HomeView", std::type_index(typeid(HomeView)));

@@ -25,7 +25,7 @@
 #include "game/screens/home/MainLogicFragmentView.h"
 #include "game/screens/preview/ScenePreviewWidget.h"
 #include "game/screens/success/LevelSuccessView.h"
-#include "screens/support/GameRootFixture.h"
+#include "game/screens/support/GameRootFixture.h"
 
 class LevelPlayFixture : public GameRootFixture {
 protected:

@@ -21,8 +21,8 @@
 #include "game/data/RemoteConfig.h"
 #include "game/data/SettingData.h"
 #include "game/data/TimeUtil.h"
-#include "services/FirebaseUtil.h"
-#include "services/sdk/Log.h"
+#include "game/services/FirebaseUtil.h"
+#include "sdk/Log.h"
 
 class GameClockFixture : public ::testing::Test {
 protected:

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "game/data/PlayerData.h"
-#include "services/OlvoSDKService.h"
+#include "game/services/OlvoSDKService.h"
 
 VT_REGISTER_COMPONENT(PropsItemWidget, [](engine::FieldReader& r, PropsItemWidget& c) {
     r.ReadRef("btnWidget", c._btnWidget);

@@ -42,10 +42,10 @@
 #include "game/level/tutorial/TutorialView.h"
 #include "game/level/widgets/LevelInfoWidget.h"
 #include "game/level/widgets/TreasureCollectItem.h"
-#include "services/FirebaseUtil.h"
-#include "services/GameAnalytics.h"
-#include "services/OlvoSDKService.h"
-#include "services/sdk/OlvoSDK.h"
+#include "game/services/FirebaseUtil.h"
+#include "game/services/GameAnalytics.h"
+#include "game/services/OlvoSDKService.h"
+#include "sdk/OlvoSDK.h"
 
 using namespace engine;
 

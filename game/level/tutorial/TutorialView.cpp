@@ -16,7 +16,7 @@
 #include "game/data/ILUtil.h"
 #include "game/data/PlayerData.h"
 #include "game/level/LevelCameraViewHandler.h"
-#include "services/GameAnalytics.h"
+#include "game/services/GameAnalytics.h"
 
 using namespace engine;
 

@@ -25,8 +25,8 @@
 #include "game/screens/chest/CoinRewardItem.h"
 #include "game/screens/chest/MulSliderWidget.h"
 #include "game/screens/hud/CoinLabelWidget.h"
-#include "services/OlvoSDKService.h"
-#include "services/sdk/OlvoSDK.h"
+#include "game/services/OlvoSDKService.h"
+#include "sdk/OlvoSDK.h"
 
 using namespace engine;
 

@@ -9,7 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "services/sdk/OlvoSDK.h"
+#include "sdk/OlvoSDK.h"
 
 template <class T> class FragmentViewLogic : public engine::Behaviour {
 public:

@@ -10,8 +10,8 @@
 #include "game/screens/home/MainLogicFragmentView.h"
 #include "game/screens/popups/GameQuitView.h"
 #include "game/screens/popups/SettingView.h"
-#include "services/GameAnalytics.h"
-#include "services/OlvoSDKService.h"
+#include "game/services/GameAnalytics.h"
+#include "game/services/OlvoSDKService.h"
 
 HomeLogic::HomeLogic(HomeView* view) : _view(view) {}
 

@@ -13,7 +13,7 @@
 #include "game/screens/home/MainLogicFragmentView.h"
 #include "game/screens/hud/CoinLabelWidget.h"
 #include "game/screens/hud/LifeLabelWidget.h"
-#include "services/sdk/OlvoSDK.h"
+#include "sdk/OlvoSDK.h"
 
 using namespace engine;
 

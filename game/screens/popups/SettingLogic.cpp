@@ -10,7 +10,7 @@
 #include "game/data/SettingData.h"
 #include "game/screens/popups/SettingPopupServices.h"
 #include "game/screens/popups/SettingView.h"
-#include "services/sdk/OlvoSettings.h"
+#include "sdk/OlvoSettings.h"
 
 namespace {
 void PlayClick() {

@@ -6,8 +6,8 @@
 #include "game/data/GameConst.h"
 #include "game/data/SettingData.h"
 #include "game/screens/popups/SettingLogic.h"
-#include "services/sdk/OlvoAppVersion.h"
-#include "services/sdk/QZTConfig.h"
+#include "sdk/OlvoAppVersion.h"
+#include "sdk/QZTConfig.h"
 
 VT_REGISTER_COMPONENT(SettingView, [](engine::FieldReader& r, SettingView& c) {
     r.ReadRef("uiSettingScroll", c._uiSettingScroll);

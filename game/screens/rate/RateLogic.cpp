@@ -8,8 +8,8 @@
 #include "game/data/MailUtil.h"
 #include "game/data/RateData.h"
 #include "game/screens/rate/RateView.h"
-#include "services/GameAnalytics.h"
-#include "services/sdk/OlvoSDK.h"
+#include "game/services/GameAnalytics.h"
+#include "sdk/OlvoSDK.h"
 
 RateLogic::RateLogic(RateView* view) : _view(view) {}
 

@@ -27,10 +27,10 @@
 #include "game/screens/ScreensLinks.h"
 #include "game/screens/home/HomeView.h"
 #include "game/screens/root/SplashView.h"
-#include "services/FirebaseUtil.h"
-#include "services/GameAnalytics.h"
-#include "services/OlvoSDKService.h"
-#include "services/sdk/DeviceUtil.h"
+#include "game/services/FirebaseUtil.h"
+#include "game/services/GameAnalytics.h"
+#include "game/services/OlvoSDKService.h"
+#include "sdk/DeviceUtil.h"
 
 using namespace engine;
 

@@ -1,0 +1,131 @@
+#include "game/services/GameAnalytics.h"
+
+#include <nlohmann/json.hpp>
+
+#include "game/data/GameConst.h"
+#include "game/data/LocalData.h"
+#include "game/data/PlayerData.h"
+#include "sdk/OlvoSDK.h"
+
+namespace {
+bool IsDropped(const std::string& currency, const std::string& category) {
+    return currency.empty() || category.empty() || category == "cheat";
+}
+
+void SendCurrency(const char* event, const std::string& currency, const std::string& category,
+                  const std::string& level, int value, int balance) {
+    nlohmann::json p = nlohmann::json::object();
+    p["virtual_currency_name"] = currency;
+    p["item_category"] = category;
+    p["level_name"] = level;
+    p["value"] = value;
+    p["balance"] = balance;
+    Olvo::OlvoSDK::LogEvent(event, p, -1);
+}
+} // namespace
+
+void GameAnalytics::SetUserProperty(const std::string& key, const std::string& value) {
+    Olvo::OlvoSDK::SetUserProperty(key, value);
+    Olvo::OlvoSDK::CrashSetCustomKeys(key, value);
+}
+
+void GameAnalytics::EarnVirtualCurrency(const std::string& virtual_currency_name,
+                                        const std::string& earn_category, const std::string& level_id,
+                                        int value, int balance) {
+    if (IsDropped(virtual_currency_name, earn_category)) return;
+    SendCurrency("earn_virtual_currency", virtual_currency_name, earn_category, level_id, value, balance);
+}
+
+void GameAnalytics::SpendVirtualCurrency(const std::string& virtual_currency_name,
+                                         const std::string& cost_category, const std::string& level_id,
+                                         int value, int balance) {
+    if (IsDropped(virtual_currency_name, cost_category)) return;
+    SendCurrency("spend_virtual_currency", virtual_currency_name, cost_category, level_id, value, balance);
+}
+
+void GameAnalytics::InitGameAnalytics() {
+    auto& p = PlayerData::Instance();
+    const std::string& level = LocalData::Instance().last_play_level_name;
+    SetUserProperty("b_level", std::to_string(p.b_level));
+    SetUserProperty("b_play", std::to_string(p.b_play));
+    if (p.b_play == 0)
+        EarnVirtualCurrency(GameConst::GetCurrencyName(EPropId::Coin), earn_coin_newuser_gift, level,
+                            GameConst::Value_PlayerDefaultCoin, p.coin);
+    SetUserProperty("coin", std::to_string(p.coin));
+    if (p.b_play == 0)
+        EarnVirtualCurrency(GameConst::GetCurrencyName(EPropId::Hint), earn_hint_newuser_gift, level,
+                            GameConst::Value_PlayerDefaultHint, p.hint);
+    SetUserProperty("hint", std::to_string(p.hint));
+}
+
+void GameAnalytics::LevelStart(int level, const std::string& level_name, const std::string& level_category,
+                               const std::string& start_type, int play_count, const std::string& level_id) {
+    Olvo::OlvoSDK::LogEvent("level_start",
+                            {{"level", level},
+                             {"level_name", level_name},
+                             {"item_category", level_category},
+                             {"start_type", start_type},
+                             {"play_count", play_count},
+                             {"item_id", level_id}},
+                            0);
+}
+
+void GameAnalytics::LevelEnd(int level, const std::string& level_name, const std::string& level_category,
+                             const std::string& result, bool success, int duration, int level_duration,
+                             int revive, const std::string& level_id, int step) {
+    Olvo::OlvoSDK::LogEvent("level_end",
+                            {{"level", level},
+                             {"level_name", level_name},
+                             {"item_category", level_category},
+                             {"result", result},
+                             {"duration", duration},
+                             {"level_duration", level_duration},
+                             {"revive", revive},
+                             {"item_id", level_id},
+                             {"step", step}},
+                            0);
+    if (success) LevelEndSuccess(PlayerData::Instance().b_play);
+}
+
+void GameAnalytics::LevelEndSuccess(int b_play) {
+    if (b_play > levelEndSuccessNum) return;
+    Olvo::OlvoSDK::LogEvent("level_end_success_" + std::to_string(b_play), nlohmann::json::object(), 10);
+}
+
+void GameAnalytics::TutorialBegin() {
+    Olvo::OlvoSDK::LogEvent("tutorial_begin", nlohmann::json::object(), -1);
+}
+
+void GameAnalytics::Tutorial1Clk() {
+    Olvo::OlvoSDK::LogEvent("tutorial_1_next_clk", nlohmann::json::object(), -1);
+}
+
+void GameAnalytics::Tutorial2Imp() {
+    Olvo::OlvoSDK::LogEvent("tutorial_2_imp", nlohmann::json::object(), -1);
+}
+
+void GameAnalytics::Tutorial2Clk() {
+    Olvo::OlvoSDK::LogEvent("tutorial_2_next_clk", nlohmann::json::object(), -1);
+}
+
+void GameAnalytics::Tutorial3Imp() {
+    Olvo::OlvoSDK::LogEvent("tutorial_3_imp", nlohmann::json::object(), -1);
+}
+
+void GameAnalytics::Tutorial3Clk() {
+    Olvo::OlvoSDK::LogEvent("tutorial_3_next_clk", nlohmann::json::object(), -1);
+}
+
+void GameAnalytics::TutorialComplete() {
+    Olvo::OlvoSDK::LogEvent("tutorial_complete", nlohmann::json::object(), -1);
+}
+
+void GameAnalytics::RateImp() {
+    Olvo::OlvoSDK::LogEvent("rate_imp", nlohmann::json::object(), -1);
+}
+
+void GameAnalytics::RateClk(const std::string& score) {
+    nlohmann::json p = nlohmann::json::object();
+    p["item_name"] = score;
+    Olvo::OlvoSDK::LogEvent("rate_clk", p, -1);
+}

@@ -1,0 +1,65 @@
+// The home screen of a returning player, drawn headless at a quarter of the design resolution and
+// compared with the committed reference (docs/screens/home.png is the same screen at full size).
+// After a deliberate change to the home screen, its art or the renderer, look at the new picture and
+// refresh the reference with: VT_UPDATE_REFERENCE=1 ./test_screens --gtest_filter='HomeScreenshot*'
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/render/Texture.h"
+#include "game/screens/home/HomeView.h"
+#include "game/screens/home/MainLogicFragmentView.h"
+#include "game/screens/preview/ScenePreviewWidget.h"
+#include "game/screens/support/GameRootFixture.h"
+#include "support/ScreenPictures.h"
+
+using namespace engine;
+
+namespace {
+
+using pictures::Distance;
+using pictures::Picture;
+
+class HomeScreenshotTest : public GameRootFixture {
+protected:
+    HomeScreenshotTest() {
+        screenWidth = 270;
+        screenHeight = 480;
+    }
+};
+
+TEST_F(HomeScreenshotTest, TheHomeScreenMatchesItsReference) {
+    StoreProgress(1, true);
+    StartRoot();
+    ASSERT_TRUE(StepUntil(
+        [] {
+            HomeView* home = App::UI()->GetUI<HomeView>();
+            MainLogicFragmentView* page = home ? home->MainFragment() : nullptr;
+            return page && page->ParentView() && page->_scenePreviewWidget->IsPreviewSuccess() &&
+                   SplashGone();
+        },
+        240));
+    Frames(30); // the button and counter settle
+    Picture shot = pictures::ReadScreen();
+    ASSERT_EQ(shot.width, screenWidth);
+    const std::string reference = std::string(VT_SOURCE_DIR) + "/tests/data/screens/home.png";
+    if (pictures::Updating()) {
+        ASSERT_TRUE(WritePng(reference, shot.width, shot.height, shot.rgba.data()));
+        GTEST_SKIP() << "reference written: " << reference;
+    }
+    // What the picture must show, whatever the reference: the green Play button near the bottom,
+    // the cream chest card above it, the cream coin pill at the top left.
+    auto play = shot.At(85, 452);
+    EXPECT_GT(play[1], play[0] + 30) << "Play is green";
+    EXPECT_LE(Distance(shot.At(230, 390), {0xff, 0xf4, 0xdf}), 40) << "the chest card is cream";
+    EXPECT_LE(Distance(shot.At(40, 20), {0xff, 0xf4, 0xdf}), 40) << "the coin pill is cream";
+    EXPECT_LE(Distance(shot.At(120, 398), {0x1f, 0x5f, 0x63}), 40) << "the chest bar's frame is deep teal";
+
+    Picture ref = pictures::ReadPng(reference);
+    ASSERT_EQ(ref.width, shot.width);
+    ASSERT_EQ(ref.height, shot.height);
+    const int off = pictures::PixelsOff(shot, ref);
+    EXPECT_LE(off, shot.width * shot.height / 200) << off << " pixels differ from " << reference;
+}
+
+} // namespace
