@@ -115,6 +115,11 @@ public:
     VT_GAME_EVENT(Event_ShowADSwitch2Background);
     VT_GAME_EVENT(Event_LanguageChange);
     VT_GAME_EVENT(Event_IncreaseMainLevel);
+    // (counter, value): "b_level" or "b_play" changed.
+    VT_GAME_EVENT(Event_PlayerCounterChange);
+    // (category, prop id, amount, balance): a prop earned or spent through AddProp or CostProp.
+    VT_GAME_EVENT(Event_PropEarned);
+    VT_GAME_EVENT(Event_PropSpent);
     VT_GAME_EVENT(Event_CoinChange);
     VT_GAME_EVENT(Event_LifeChange);
     VT_GAME_EVENT(Event_HintChange);

@@ -15,7 +15,6 @@
 #include "game/data/LocalData.h"
 #include "game/data/PlayerLifeCountDownMgr.h"
 #include "game/data/TimeUtil.h"
-#include "game/services/GameAnalytics.h"
 
 namespace {
 template <class... A> void Dispatch(const std::string& id, A... args) {
@@ -32,8 +31,8 @@ void StoreInt(const std::string& key, int v) {
 void StoreBool(const std::string& key, bool v) {
     if (auto* s = GameStore::Storage()) s->SetData(key, v);
 }
-const std::string& LevelName() {
-    return LocalData::Instance().last_play_level_name;
+void AnnounceCounter(const char* counter, int value) {
+    Dispatch(GameConst::Event_PlayerCounterChange, std::string(counter), value);
 }
 } // namespace
 
@@ -74,11 +73,11 @@ PlayerLifeData PlayerData::InitLifeData() {
 void PlayerData::LevelSuccess() {
     b_level += 1;
     StoreInt(GameConst::StorageKey_Player_BLevel, b_level);
-    GameAnalytics::SetUserProperty("b_level", std::to_string(b_level));
+    AnnounceCounter("b_level", b_level);
     Dispatch(GameConst::Event_IncreaseMainLevel);
     b_play += 1;
     StoreInt(GameConst::StorageKey_Player_BPlay, b_play);
-    GameAnalytics::SetUserProperty("b_play", std::to_string(b_play));
+    AnnounceCounter("b_play", b_play);
     LocalData::Instance().ResetCurrentLevelPlayCount();
     GameStore::Save();
 }
@@ -92,7 +91,7 @@ void PlayerData::CompleteTutorial() {
 void PlayerData::CheatSetBLevel(int level) {
     b_level = level;
     StoreInt(GameConst::StorageKey_Player_BLevel, b_level);
-    GameAnalytics::SetUserProperty("b_level", std::to_string(b_level));
+    AnnounceCounter("b_level", b_level);
 }
 
 void PlayerData::SetRemoveAD(bool removed) {
@@ -116,7 +115,6 @@ void PlayerData::AddProp(const std::string& category, EPropId id, int value) {
         case EPropId::Hint:
             hint += value;
             StoreInt(GameConst::StorageKey_Player_Hint, hint);
-            GameAnalytics::SetUserProperty("hint", std::to_string(hint));
             Dispatch(GameConst::Event_HintChange, category, value, hint);
             break;
         case EPropId::RemoveAD:
@@ -127,8 +125,7 @@ void PlayerData::AddProp(const std::string& category, EPropId id, int value) {
         }
         // A crash right after a chest or a purchase must not lose it.
         GameStore::Save();
-        GameAnalytics::EarnVirtualCurrency(GameConst::GetCurrencyName(id), category, LevelName(), value,
-                                           GetPropNum(id));
+        Dispatch(GameConst::Event_PropEarned, category, id, value, GetPropNum(id));
     } catch (const std::exception& e) {
         LogKit::E(std::string(e.what()));
     }
@@ -151,7 +148,6 @@ void PlayerData::CostProp(const std::string& category, EPropId id, int value) {
         case EPropId::Hint:
             hint = std::max(0, hint - value);
             StoreInt(GameConst::StorageKey_Player_Hint, hint);
-            GameAnalytics::SetUserProperty("hint", std::to_string(hint));
             // The delta is the amount asked, not the amount taken.
             Dispatch(GameConst::Event_HintChange, category, value, hint);
             break;
@@ -166,8 +162,7 @@ void PlayerData::CostProp(const std::string& category, EPropId id, int value) {
         }
         if (!spent) return;
         GameStore::Save();
-        GameAnalytics::SpendVirtualCurrency(GameConst::GetCurrencyName(id), category, LevelName(), value,
-                                            GetPropNum(id));
+        Dispatch(GameConst::Event_PropSpent, category, id, value, GetPropNum(id));
     } catch (const std::exception& e) {
         LogKit::E(std::string(e.what()));
     }
@@ -180,7 +175,6 @@ void PlayerData::CostProp(const std::string& category, const Bonus* bonus) {
 void PlayerData::EarnCoin(const std::string& category, int value) {
     coin += value;
     StoreInt(GameConst::StorageKey_Player_Coin, coin);
-    GameAnalytics::SetUserProperty("coin", std::to_string(coin));
     Dispatch(GameConst::Event_CoinChange, category, value, coin);
 }
 
@@ -192,7 +186,6 @@ bool PlayerData::CostCoin(const std::string& category, int value) {
     }
     coin -= value;
     StoreInt(GameConst::StorageKey_Player_Coin, coin);
-    GameAnalytics::SetUserProperty("coin", std::to_string(coin));
     Dispatch(GameConst::Event_CoinChange, category, value, coin);
     return true;
 }

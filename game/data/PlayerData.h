@@ -1,7 +1,9 @@
 // The player's profile: wallet (coins, hints), progress (levels passed and won), the tutorial and
 // no-advertisement flags and the lives. AddProp and CostProp are the only ways other parts change the
-// wallet; each change is stored and flushed at once, mirrored to analytics and broadcast with the
-// category, delta and total. The life system is complete but off while GameConst::IsEnablePlayerLife is.
+// wallet; each change is stored and flushed at once and broadcast with the category, delta and total
+// (Event_CoinChange, Event_HintChange), then as a whole (Event_PropEarned, Event_PropSpent); the
+// counters go out as Event_PlayerCounterChange. Analytics listens to those events: the records know
+// nothing of the services. The life system is complete but off while GameConst::IsEnablePlayerLife is.
 #pragma once
 #include <memory>
 #include <string>

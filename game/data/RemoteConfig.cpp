@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "framework/core/EventKit.h"
+#include "framework/core/LogKit.h"
 #include "game/data/GameConst.h"
 #include "game/data/GameStore.h"
-#include "game/services/FirebaseUtil.h"
 #include "sdk/OlvoSDK.h"
 
 namespace {
@@ -40,6 +40,15 @@ void RemoteConfig::Store(std::type_index type, std::shared_ptr<IRemoteConfig> co
     _remoteConfigMap.push_back({type, std::move(config), std::move(make)});
 }
 
+void RemoteConfig::Report(const std::exception& e, const std::string& key) {
+    std::string log = "RemoteConfig: " + key;
+    if (_reportException) {
+        _reportException(e, log);
+        return;
+    }
+    LogKit::E(log + ": " + e.what());
+}
+
 std::shared_ptr<IRemoteConfig> RemoteConfig::GetRemoteConfig(const ConfigFactory& make,
                                                              const std::string& key) {
     try {
@@ -50,7 +59,7 @@ std::shared_ptr<IRemoteConfig> RemoteConfig::GetRemoteConfig(const ConfigFactory
         config->FromJson(j);
         return config;
     } catch (const std::exception& e) {
-        FirebaseUtil::LogException(e, "RemoteConfig: " + key);
+        Report(e, key);
         return nullptr;
     }
 }
@@ -73,7 +82,7 @@ void RemoteConfig::OnFirebaseRemoteConfigFetchComplete() {
         try {
             fresh->FetchRemoteSuccess();
         } catch (const std::exception& e) {
-            FirebaseUtil::LogException(e, "RemoteConfig: " + fresh->remoteKey());
+            Report(e, fresh->remoteKey());
         }
     }
 }

@@ -1,7 +1,9 @@
 // Registry of the typed remote configurations: the first GetConfig<T> reads T's key from the SDK's
 // remote values (built-in defaults when there is none), caches the object by type, and every cached
-// type is re-read once when the first fetch of the run completes. It never returns null.
+// type is re-read once when the first fetch of the run completes. It never returns null. An unreadable
+// value is reported through the exception reporter the services install (the log until then).
 #pragma once
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,7 +28,7 @@ public:
         return used;
     }
 
-    // The key's JSON read into a new T, or null (no value, or unreadable: reported to crash reports).
+    // The key's JSON read into a new T, or null (no value, or unreadable: reported).
     template <class T> static std::shared_ptr<T> GetRemoteConfig(const std::string& key) {
         return std::static_pointer_cast<T>(GetRemoteConfig(Factory<T>(), key));
     }
@@ -49,8 +51,13 @@ public:
     static int GetIntValue(const std::string& key, int defaultValue);
     static float GetFloatValue(const std::string& key);
 
-    // Empties the cache and forgets the fetch (tests; a new run starts this way).
+    // Empties the cache and forgets the fetch (tests; a new run starts this way). The reporter stays.
     static void Reset();
+
+    // Where an unreadable value or a failing FetchRemoteSuccess goes, with "RemoteConfig: <key>".
+    // Null: the log.
+    using ExceptionReporter = std::function<void(const std::exception&, const std::string& log)>;
+    static void SetExceptionReporter(ExceptionReporter reporter) { _reportException = std::move(reporter); }
 
 private:
     struct Entry {
@@ -64,9 +71,11 @@ private:
     static void EnsureInit();
     static std::shared_ptr<IRemoteConfig> Find(std::type_index type);
     static void Store(std::type_index type, std::shared_ptr<IRemoteConfig> config, ConfigFactory make);
+    static void Report(const std::exception& e, const std::string& key);
 
     // In insertion order: the re-read walks them as they were first requested.
     static inline std::vector<Entry> _remoteConfigMap;
     static inline bool _isFetchComplete = false;
     static inline bool _subscribed = false;
+    static inline ExceptionReporter _reportException;
 };

@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/core/EventKit.h"
 #include "game/data/GameConst.h"
+#include "game/data/GameStore.h"
 #include "game/data/LocalData.h"
 #include "game/data/PlayerData.h"
 #include "sdk/OlvoSDK.h"
@@ -22,7 +24,42 @@ void SendCurrency(const char* event, const std::string& currency, const std::str
     p["balance"] = balance;
     Olvo::OlvoSDK::LogEvent(event, p, -1);
 }
+
+const std::string& LevelName() {
+    return LocalData::Instance().last_play_level_name;
+}
+void OnCounter(std::string counter, int value) {
+    GameAnalytics::SetUserProperty(counter, std::to_string(value));
+}
+void OnCoin(std::string category, int delta, int total) {
+    GameAnalytics::SetUserProperty(GameAnalytics::property_coin, std::to_string(total));
+}
+void OnHint(std::string category, int delta, int total) {
+    GameAnalytics::SetUserProperty(GameAnalytics::property_hint, std::to_string(total));
+}
+void OnEarned(std::string category, EPropId id, int value, int balance) {
+    GameAnalytics::EarnVirtualCurrency(GameConst::GetCurrencyName(id), category, LevelName(), value, balance);
+}
+void OnSpent(std::string category, EPropId id, int value, int balance) {
+    GameAnalytics::SpendVirtualCurrency(GameConst::GetCurrencyName(id), category, LevelName(), value, balance);
+}
+
+template <class... A> void Listen(EventKit& bus, const std::string& id, void (*handler)(A...)) {
+    EventDelegate<A...> callback(handler);
+    bus.RemoveEvent(id, callback);
+    bus.AddEvent(id, callback);
+}
 } // namespace
+
+void GameAnalytics::ListenToPlayerData() {
+    EventKit* bus = GameStore::Events();
+    if (!bus) return;
+    Listen(*bus, GameConst::Event_PlayerCounterChange, &OnCounter);
+    Listen(*bus, GameConst::Event_CoinChange, &OnCoin);
+    Listen(*bus, GameConst::Event_HintChange, &OnHint);
+    Listen(*bus, GameConst::Event_PropEarned, &OnEarned);
+    Listen(*bus, GameConst::Event_PropSpent, &OnSpent);
+}
 
 void GameAnalytics::SetUserProperty(const std::string& key, const std::string& value) {
     Olvo::OlvoSDK::SetUserProperty(key, value);

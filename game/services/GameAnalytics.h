@@ -1,5 +1,6 @@
-// The game's analytics vocabulary: category strings and the typed events the data layer sends
-// through the SDK facade. Level, tutorial and rate events join here with their callers.
+// The game's analytics vocabulary: category strings and the typed events sent through the SDK facade.
+// The player's records are mirrored from their events (ListenToPlayerData); level, tutorial and rate
+// events are sent by their callers.
 #pragma once
 #include <string>
 
@@ -34,6 +35,10 @@ public:
     // Once the cloud suite is ready: the player's levels, coins and hints as user properties, and the
     // new-user gifts again for a player who has not won a level yet.
     static void InitGameAnalytics();
+    // Mirrors the player's records as they change: coins, hints and counters as user properties, each
+    // prop earned or spent as a currency event. Listens on the host's event bus; calling it again on
+    // the same bus changes nothing.
+    static void ListenToPlayerData();
     // User property, also set as a crash-report key.
     static void SetUserProperty(const std::string& key, const std::string& value);
     // Dropped when the currency name or category is empty, or the category is "cheat".

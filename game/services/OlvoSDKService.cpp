@@ -15,10 +15,16 @@
 #include "game/data/RemoteConfig.h"
 #include "game/data/TimeUtil.h"
 #include "game/data/TipUtil.h"
+#include "game/services/FirebaseUtil.h"
+#include "game/services/GameAnalytics.h"
 #include "sdk/Log.h"
 #include "sdk/OlvoSDK.h"
 
 void OlvoSDKService::InitService(std::function<void()> onFirebaseReady) {
+    // The game data learns of the services only through these: its events and the reporter hook.
+    GameAnalytics::ListenToPlayerData();
+    RemoteConfig::SetExceptionReporter(
+        [](const std::exception& e, const std::string& log) { FirebaseUtil::LogException(e, log); });
     if (_initService) return;
     _initService = true;
     _onFirebaseReady = std::move(onFirebaseReady);

@@ -13,7 +13,9 @@ public:
     bool HasBannerADLoaded = false;
     bool IsFetchSuccess = false;
 
-    // Once per process; `onFirebaseReady` runs when the cloud suite reports ready.
+    // Once per process; `onFirebaseReady` runs when the cloud suite reports ready. Every call first
+    // connects analytics to the host's event bus and the remote configuration's reports to crash
+    // reporting.
     void InitService(std::function<void()> onFirebaseReady);
     bool HasInitService() const { return _initService; }
 

@@ -1,7 +1,8 @@
 // The ground of the fixtures that run the game's own code: a data folder of their own, the game clock
 // held at `now` in UTC, and the process-wide settings, clock and SDK log level put back at the end.
-// ForgetGameRecords drops the game's records and remote values as the end of a process would. It
-// starts no engine; the fixtures built on it do.
+// ForgetGameRecords drops the game's records and remote values as the end of a process would, and the
+// services' state in the binaries that link them (support/ForgetServices.cpp). It starts no engine;
+// the fixtures built on it do.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -21,7 +22,6 @@
 #include "game/data/RemoteConfig.h"
 #include "game/data/SettingData.h"
 #include "game/data/TimeUtil.h"
-#include "game/services/FirebaseUtil.h"
 #include "sdk/Log.h"
 
 class GameClockFixture : public ::testing::Test {
@@ -54,8 +54,14 @@ protected:
         MainDailyChestData::DestroyInstance();
         RemoteConfig::Reset();
         engine::RemoteConfigService::Instance().Reset();
-        FirebaseUtil::ResetForTests();
+        if (forgetServices) forgetServices();
     }
+
+public:
+    // Set by the binaries that link the game's services.
+    static inline void (*forgetServices)() = nullptr;
+
+protected:
 
     std::string dataDir;
     int64_t now = 1741521600; // 2025-03-09 12:00:00 UTC

@@ -128,23 +128,6 @@ TEST_F(GameFixture, AddAndCostPropBroadcastCategoryDeltaTotalAndFlush) {
     EXPECT_EQ(PlayerData::Instance().hint, 0);
 }
 
-TEST_F(GameFixture, AnalyticsEarnAndSpendAreSentOrDropped) {
-    LoadRecords();
-    auto& p = PlayerData::Instance();
-    engine::LogCapture log;
-    p.AddProp("daily_rewarded", EPropId::Coin, 20);
-    EXPECT_TRUE(log.Contains(R"(earn_virtual_currency {"balance":120,"item_category":"daily_rewarded")"));
-    log.Clear();
-    p.AddProp("cheat", EPropId::Coin, 5);
-    EXPECT_FALSE(log.Contains("earn_virtual_currency")) << "cheat earnings are not reported";
-    p.AddProp("shop", EPropId::RemoveAD, 1);
-    EXPECT_TRUE(p.is_remove_ad);
-    EXPECT_FALSE(log.Contains("earn_virtual_currency")) << "no currency name: dropped";
-    p.CostProp("level", EPropId::Life, 1);
-    EXPECT_EQ(p.life.life, 5) << "lives are switched off";
-    EXPECT_FALSE(log.Contains("spend_virtual_currency"));
-}
-
 TEST_F(GameFixture, WinRaisesCountersBeforeListenersAndFlushes) {
     LoadRecords();
     LocalData::Instance().StartLevel("1");

@@ -15,12 +15,21 @@ using testsupport::ResetRemote;
 using testsupport::SetRemoteValues;
 
 namespace {
+// The reports of unreadable values, as the services' reporter would receive them.
+std::vector<std::string> reports;
+
 struct RemoteConfigFixture : ::testing::Test {
     void SetUp() override {
         engine::AppConfig::Clear();
         ResetRemote();
+        reports.clear();
+        RemoteConfig::SetExceptionReporter(
+            [](const std::exception& e, const std::string& log) { reports.push_back(log); });
     }
-    void TearDown() override { ResetRemote(); }
+    void TearDown() override {
+        RemoteConfig::SetExceptionReporter(nullptr);
+        ResetRemote();
+    }
 };
 
 // Every typed configuration, read as a flat JSON of its fields, so one table covers them all.
@@ -68,9 +77,10 @@ void CheckConfig(const std::string& key, const nlohmann::json& defaults, const n
     EXPECT_EQ(Fields(*RemoteConfig::GetConfig<T>()), full);
 
     ResetRemote();
+    reports.clear();
     SetRemoteValues({{key, malformed}});
     EXPECT_EQ(Fields(*RemoteConfig::GetConfig<T>()), defaults);
-    EXPECT_EQ(FirebaseUtil::PendingExceptions().size(), 1u) << "the parse error is reported";
+    EXPECT_EQ(reports, std::vector<std::string>{"RemoteConfig: " + key}) << "the parse error is reported";
 }
 } // namespace
 

@@ -9,7 +9,6 @@
 
 #include "engine/cloud/RemoteConfigService.h"
 #include "game/data/RemoteConfig.h"
-#include "game/services/FirebaseUtil.h"
 
 namespace testsupport {
 
@@ -36,7 +35,6 @@ inline void ResetRemote() {
     engine::RemoteConfigService::Instance().Reset();
     engine::RemoteConfigService::Instance().SetCacheFile(""); // no cache outside the test's own folder
     RemoteConfig::Reset();
-    FirebaseUtil::ResetForTests();
 }
 
 } // namespace testsupport
