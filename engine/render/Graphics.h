@@ -4,7 +4,7 @@
 // Everything is drawn as textured, vertex-coloured triangles, so sprites, sliced and filled images,
 // text quads and particles share one path; without a GPU, axis-aligned quads of it become
 // colour-modulated blits (a triangle fill is several times slower).
-// Coordinates are screen pixels, origin top-left, y down. Only this folder includes SDL headers.
+// Coordinates are screen pixels, origin top-left, y down. SDL headers stay inside engine/.
 //
 // The window is phone-shaped and portrait: the screen is 1080x1920 design pixels (settings
 // "window.width"/"window.height") shown at half size in a 540x960 window, so it fits a laptop display.

@@ -1,10 +1,9 @@
 #include "framework/core/App.h"
 
-#include "framework/net/HttpKit.h"
-
 #include <array>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "framework/core/DefaultLogger.h"
@@ -34,6 +33,7 @@ Host& H() {
 }
 
 Slot& SlotOf(AppKitSlot s) {
+    VT_ASSERT(s != AppKitSlot::Count, "the slot count is not a slot");
     return H().slots[static_cast<size_t>(s)];
 }
 
@@ -182,8 +182,6 @@ void App::Awake() {
     MakeSlot(AppKitSlot::Audio);
     MakeSlot(AppKitSlot::UI);
     MakeSlot(AppKitSlot::Http);
-    // The HTTP kit lives in this layer: the host makes it unless a stand-in was installed.
-    if (!SlotOf(AppKitSlot::Http).kit) SlotOf(AppKitSlot::Http).kit = std::make_shared<HttpKit>();
 
     PermisionKit::RequestPushNotifications();
     StartUp();

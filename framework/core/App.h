@@ -3,9 +3,10 @@
 // procedure; every frame it ticks audio, the procedure, the deferred events and the UI, in that order;
 // it flushes local storage when the application pauses and tears the kits down when destroyed.
 //
-// Kit registry. The host itself makes the kits of this layer (local storage, the procedure machine,
-// the event bus). Kits from higher layers are installed into their slot of the fixed order before the
-// host wakes, by the layer that owns them (a static registration next to the kit) or by app/main.cpp:
+// Kit registry. The host itself makes the kits of this folder (local storage, the procedure machine,
+// the event bus). The others (UI, audio, HTTP, and the higher layers' kits) are installed into their
+// slot of the fixed order before the host wakes, by the folder that owns them (a static registration
+// next to the kit) or by app/main.cpp:
 //     App::InstallKit<UIKit>(AppKitSlot::UI,
 //                            [](App&) { auto k = std::make_unique<UIKit>(); k->Initialize(); return k; },
 //                            [](UIKit& k) { k.Update(); });          // per-frame tick, optional

@@ -2,13 +2,7 @@
 
 #include "engine/platform/Platform.h"
 #include "engine/platform/PrefsStore.h"
-#include "framework/core/App.h"
-#include "framework/core/BuiltinEventDefine.h"
-#include "framework/core/EventKit.h"
 #include "framework/core/LogKit.h"
-#include "framework/net/Gateway.h"
-#include "framework/net/HttpKit.h"
-#include "framework/settings/GameSettingData.h"
 
 using engine::PrefsStore;
 
@@ -143,9 +137,13 @@ int LocalStorageKit::GetStorageVersion() {
 }
 
 void LocalStorageKit::SetStorageVersion(int version) {
-    if (Gateway* reply = Gateway::GetGateway()) reply->storage_version = version;
     SetData(STORAGE_VERSION_KEY, version);
     LogKit::E("更新Storage Version：" + std::to_string(version));
+}
+
+void LocalStorageKit::ReplaceRegistry(std::vector<std::pair<std::string, TypeEnum>> registry) {
+    _key2Type = std::move(registry);
+    PrefsStore::SetString(STORAGE_ALL_KEYS_KEY, RegistryJson());
 }
 
 RemoteStorageData LocalStorageKit::GetRemoteData() {
@@ -167,77 +165,4 @@ RemoteStorageData LocalStorageKit::GetRemoteData() {
     }
     doc.storage_version = GetStorageVersion();
     return doc;
-}
-
-namespace {
-
-HttpKit& Http() {
-    HttpKit* http = App::Http();
-    if (!http) throw std::runtime_error("LocalStorageKit: no HTTP kit is running");
-    return *http;
-}
-
-void Dispatch(const std::string& id) {
-    if (EventKit* events = App::Event()) events->DispatchEvent(id);
-}
-
-} // namespace
-
-engine::Task<void> LocalStorageKit::CheckRemoteStorage() {
-    Gateway* reply = Gateway::GetGateway();
-    if (!reply) throw std::runtime_error("LocalStorageKit: the gateway reply has not been fetched");
-    const int server = reply->storage_version;
-    const int local = GetStorageVersion();
-    LogKit::I("服务器Storage版本号：" + std::to_string(server) + "，本地Storage版本号：" +
-              std::to_string(local));
-    if (local >= server) co_return;
-    co_await DownloadStorage();
-}
-
-engine::Task<void> LocalStorageKit::DownloadStorage() {
-    HttpKit::Json reply = co_await Http().GetJsonWithDecrypto(GameSettingData::GetHost() + StoragePath);
-    const std::string code = HttpKit::ErrCode(reply);
-    if (code != "0") {
-        LogKit::E(code);
-        co_return;
-    }
-    RemoteStorageData doc = reply["data"].get<RemoteStorageData>();
-    std::vector<std::pair<std::string, TypeEnum>> registry;
-    for (const auto& [key, value] : doc.data.intData) {
-        SetData(key, value);
-        registry.emplace_back(key, TypeEnum::Int);
-    }
-    for (const auto& [key, value] : doc.data.floatData) {
-        SetData(key, value);
-        registry.emplace_back(key, TypeEnum::Float);
-    }
-    for (const auto& [key, value] : doc.data.stringData) {
-        SetData(key, value);
-        registry.emplace_back(key, TypeEnum::String);
-    }
-    _key2Type = std::move(registry);
-    PrefsStore::SetString(STORAGE_ALL_KEYS_KEY, RegistryJson());
-    SetStorageVersion(doc.storage_version);
-    LogKit::I("本地更新Storage完成");
-    Dispatch(BuiltinEventDefine::Storage::UpdateComplete);
-}
-
-engine::Task<void> LocalStorageKit::UploadStorage() {
-    RemoteStorageData doc = GetRemoteData();
-    HttpKit::StringMap post{{"data", doc.ToJson()}};
-    HttpKit::Json reply =
-        co_await Http().PostJsonWithDecrypto(GameSettingData::GetHost() + StoragePath, post);
-    const std::string code = HttpKit::ErrCode(reply);
-    if (code == "0") {
-        SetStorageVersion(reply["data"].at("storage_version").get<int>());
-    } else if (code == "1") {
-        LogKit::E("参数错误");
-    } else if (code == "2" || code == "3") {
-        LogKit::E("token 失效或过期，重新获取token");
-        Dispatch(BuiltinEventDefine::Gateway::TokenInvalid);
-    } else if (code == "4") {
-        LogKit::E("存在更高版本，设置失败");
-    } else if (code == "5") {
-        LogKit::E("Authorization 不存在");
-    }
 }

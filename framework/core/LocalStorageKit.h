@@ -1,14 +1,12 @@
 // Typed key-value storage (int, float, string, bool) over the engine's stored settings, keys scoped by
 // a player id (the stored random device id unless set), plus a registry of every key written and its
 // type. Setters change memory only; Save, a pause or the host's teardown writes to disk.
-// The remote copy goes through the game server's gateway: a version check, a download that overwrites
-// local values, an upload; they expect the gateway reply to have been fetched.
+// The remote copy on the game server is LocalStorageRemote's (framework/net), beside the gateway.
 #pragma once
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/async/Task.h"
 #include "framework/core/RemoteStorageData.h"
 
 class LocalStorageKit {
@@ -50,13 +48,8 @@ public:
     // Every registered non-bool key's value, in registry order, with the local version.
     RemoteStorageData GetRemoteData();
 
-    static constexpr const char* StoragePath = "/idle/storage/storage";
-    // Downloads when the server's version (from the gateway reply) is newer than the local one.
-    engine::Task<void> CheckRemoteStorage();
-    // A failed request or unreadable reply ends the operation with that error; values written before
-    // it stay, the registry and version are kept.
-    engine::Task<void> DownloadStorage();
-    engine::Task<void> UploadStorage();
+    // The registry becomes exactly `registry` (a downloaded copy's keys), stored at once.
+    void ReplaceRegistry(std::vector<std::pair<std::string, TypeEnum>> registry);
 
     bool IsCloudStorage() const { return _isCloudStorage; }
     // The registry in order, and its stored text ({"BGM_VOLUME":1,"BGM_MUTE":0}).

@@ -6,11 +6,18 @@
 #include <stdexcept>
 
 #include "engine/web/UrlEscape.h"
+#include "framework/core/App.h"
 #include "framework/core/LogKit.h"
 #include "framework/core/Utility.h"
 #include "framework/net/CryptoAES.h"
 
 namespace {
+
+// The host builds the kit in its HTTP slot; it needs no tick and no teardown.
+[[maybe_unused]] const bool kInstalled = [] {
+    App::InstallKit<HttpKit>(AppKitSlot::Http, [](App&) { return std::make_unique<HttpKit>(); });
+    return true;
+}();
 
 bool SameName(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

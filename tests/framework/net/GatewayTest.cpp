@@ -17,6 +17,7 @@
 #include "framework/net/CryptoAES.h"
 #include "framework/net/Gateway.h"
 #include "framework/net/HttpKit.h"
+#include "framework/net/LocalStorageRemote.h"
 #include "framework/settings/GameSettingData.h"
 #include "framework/support/EngineFixture.h"
 
@@ -27,14 +28,15 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-// A host with the framework's own kits, a loopback server whose files are the server's replies, and
-// the settings asset's host pointed at it.
+// A host with the framework's own kits and the HTTP kit, a loopback server whose files are the
+// server's replies, and the settings asset's host pointed at it.
 class NetTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
         saved = App::SaveKitRegistry();
         App::ClearKitRegistry();
+        App::InstallKit(AppKitSlot::Http, saved.factories[static_cast<size_t>(AppKitSlot::Http)]);
         root = fs::path(dataDir) / "www";
         fs::create_directories(root);
         server = std::make_unique<vt_test::TestHttpServer>(root.string());
@@ -223,10 +225,10 @@ TEST_F(NetTest, StorageUploadSendsTheDocumentAndHandlesEveryReplyCode) {
     storage.SetData("COINS", 120);
     storage.SetData("NAME", std::string("Ana"));
     storage.SetData("MUTE", true);
-    const std::string path = LocalStorageKit::StoragePath;
+    const std::string path = LocalStorageRemote::StoragePath;
 
     Reply(path, Envelope({{"storage_version", 5}}));
-    Run(storage.UploadStorage()).GetResult();
+    Run(LocalStorageRemote::UploadStorage(storage)).GetResult();
     EXPECT_EQ(storage.GetStorageVersion(), 5);
     EXPECT_EQ(Gateway::GetGateway()->storage_version, 5);
     Json posted = Json::parse(Stats()["posts"][0]["body"].get<std::string>());
@@ -248,7 +250,7 @@ TEST_F(NetTest, StorageUploadSendsTheDocumentAndHandlesEveryReplyCode) {
     for (const auto& c : cases) {
         LogCapture log;
         Reply(path, Json{{"err_code", c.code}, {"data", ""}});
-        Run(storage.UploadStorage()).GetResult();
+        Run(LocalStorageRemote::UploadStorage(storage)).GetResult();
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.line)) << c.code;
         EXPECT_EQ(tokenInvalid, c.tokenInvalid) << c.code;
         EXPECT_EQ(storage.GetStorageVersion(), 5);
@@ -261,11 +263,11 @@ TEST_F(NetTest, StorageDownloadOverwritesValuesReplacesTheRegistryAndAnnouncesIt
     storage.SetData("COINS", 1);
     storage.SetData("OLD", std::string("keep me"));
     storage.SetData("MUTE", true);
-    const std::string path = LocalStorageKit::StoragePath;
+    const std::string path = LocalStorageRemote::StoragePath;
 
     Reply(path, Json{{"err_code", "2"}, {"data", ""}});
     LogCapture log;
-    Run(storage.CheckRemoteStorage()).GetResult();
+    Run(LocalStorageRemote::CheckRemoteStorage(storage)).GetResult();
     EXPECT_TRUE(log.Contains(LogLevel::Log, "服务器Storage版本号：3，本地Storage版本号：0"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "2"));
     EXPECT_EQ(tokenInvalid, 0) << "a download only logs the code";
@@ -276,7 +278,7 @@ TEST_F(NetTest, StorageDownloadOverwritesValuesReplacesTheRegistryAndAnnouncesIt
         {"data",
          {{"stringData", {{"NAME", "Bo"}}}, {"intData", {{"COINS", 900}}}, {"floatData", {{"VOL", 0.5}}}}}};
     Reply(path, Envelope(doc));
-    Run(storage.CheckRemoteStorage()).GetResult();
+    Run(LocalStorageRemote::CheckRemoteStorage(storage)).GetResult();
     EXPECT_EQ(storage.GetData("COINS", 0), 900);
     EXPECT_EQ(storage.GetData("NAME", std::string()), "Bo");
     EXPECT_FLOAT_EQ(storage.GetData("VOL", 0.f), 0.5f);
@@ -286,11 +288,11 @@ TEST_F(NetTest, StorageDownloadOverwritesValuesReplacesTheRegistryAndAnnouncesIt
     EXPECT_EQ(storage.GetData("OLD", std::string()), "keep me") << "values outside the document stay stored";
     EXPECT_TRUE(storage.GetData("MUTE", false));
 
-    Run(storage.CheckRemoteStorage()).GetResult();
+    Run(LocalStorageRemote::CheckRemoteStorage(storage)).GetResult();
     EXPECT_EQ(updated, 1) << "an equal local version downloads nothing";
 
     Reply(path, Json{{"err_code", "0"}, {"data", "bm90IGNpcGhlcg=="}});
-    EXPECT_NE(ErrorOf(storage.DownloadStorage()), "");
+    EXPECT_NE(ErrorOf(LocalStorageRemote::DownloadStorage(storage)), "");
     Gateway::Reset();
-    EXPECT_NE(ErrorOf(storage.CheckRemoteStorage()), "") << "the gateway reply must be fetched first";
+    EXPECT_NE(ErrorOf(LocalStorageRemote::CheckRemoteStorage(storage)), "") << "the gateway reply must be fetched first";
 }
