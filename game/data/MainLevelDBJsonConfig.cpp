@@ -8,6 +8,7 @@
 #include "framework/core/LogKit.h"
 #include "game/data/GameConst.h"
 #include "game/data/GameStore.h"
+#include "game/data/LevelFile.h"
 #include "game/data/PlayerData.h"
 #include "game/data/RemoteConfig.h"
 
@@ -90,17 +91,17 @@ void MainLevelDBJsonConfig::CacheNextLevel(int count) {
     const int bLevel = PlayerData::Instance().b_level;
     for (int k = 1; k <= count; ++k) {
         const int level = bLevel + k;
-        if (level < GameConst::Value_PackageLevelNum) continue;
+        if (LevelFile::IsPackaged(level)) continue;
         auto data = GetLevelData(level);
         if (!data) break;
-        if (!FileUtil::Exists(data->GetDownloadAssetPath())) DownloadUtil::AddTask(data->GetDownloadTask());
+        if (!LevelFile::IsOnDevice(level, *data)) DownloadUtil::AddTask(data->GetDownloadTask());
     }
 }
 
 void MainLevelDBJsonConfig::OnPassMainLevel() {
     try {
         const int passed = PlayerData::Instance().b_level - 1;
-        if (passed < GameConst::Value_PackageLevelNum) return;
+        if (LevelFile::IsPackaged(passed)) return;
         auto data = GetLevelData(passed);
         if (!data) return;
         const std::string path = data->GetDownloadAssetPath();

@@ -3,8 +3,6 @@
 #include <exception>
 
 #include "delivery/DownloadTask.h"
-#include "delivery/DownloadUtil.h"
-#include "delivery/FileUtil.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/async/CancellationTokenSource.h"
@@ -13,7 +11,6 @@
 #include "framework/core/EventKit.h"
 #include "framework/core/LogKit.h"
 #include "framework/ui/UIKit.h"
-#include "game/data/CoroutineUtil.h"
 #include "game/data/GameConst.h"
 #include "game/data/ILUtil.h"
 #include "game/data/MainDBItemConfig.h"
@@ -40,10 +37,6 @@ VT_REGISTER_COMPONENT(MainLogicFragmentView, [](FieldReader& r, MainLogicFragmen
 })
 
 namespace {
-// Seconds before a failed download is tried again. The desktop build has no reachability probe, so
-// the shorter wait of a reachable network applies.
-constexpr float DownloadRetrySeconds = 2.f;
-
 // The centre of `rect` relative to the centre of `screen`, in the screen rectangle's own units.
 Vec2 CentreOffset(const RectTransform* rect, const RectTransform* screen) {
     if (!rect || !screen) return {};
@@ -105,14 +98,12 @@ void MainLogicFragmentView::PreviewLoadCurrentLevel() {
     auto& controller = RadaVevLevelController::Instance();
     if (record == _currentLevelItemConfig && controller.IsPreviewingLevel(record->id)) return;
     _currentLevelItemConfig = record;
-    bool packaged = _currentLevel < GameConst::Value_PackageLevelNum;
-    std::string path = packaged ? record->GetPackageAssetPath() : record->GetDownloadAssetPath();
-    if (!packaged && !FileUtil::Exists(path)) {
+    if (!LevelFile::IsOnDevice(_currentLevel, *record)) {
         if (preview) preview->SetDownloadStateShow();
         DownloadCurrentLevel();
         return;
     }
-    StartPreviewLoad(path, packaged);
+    StartPreviewLoad(LevelFile::PathOf(_currentLevel, *record), LevelFile::IsPackaged(_currentLevel));
 }
 
 void MainLogicFragmentView::StartPreviewLoad(const std::string& path, bool isPackage) {
@@ -134,37 +125,12 @@ void MainLogicFragmentView::StartPreviewLoad(const std::string& path, bool isPac
 }
 
 void MainLogicFragmentView::DownloadCurrentLevel() {
-    if (!_currentLevelItemConfig) return;
-    DetachDownload();
-    _currentLevelDownloadTask = _currentLevelItemConfig->GetDownloadTask();
-    if (!_currentLevelDownloadTask) return;
-    _currentLevelDownloadTask->AddSuccessCallback(
-        DownloadTask::Handler(this, &MainLogicFragmentView::OnDownloadSuccess));
-    _currentLevelDownloadTask->AddFailCallback(
-        DownloadTask::Handler(this, &MainLogicFragmentView::OnDownloadFail));
-    DownloadUtil::AddTask(_currentLevelDownloadTask, true);
-}
-
-void MainLogicFragmentView::DetachDownload() {
-    if (!_currentLevelDownloadTask) return;
-    _currentLevelDownloadTask->RemoveSuccessCallback(
-        DownloadTask::Handler(this, &MainLogicFragmentView::OnDownloadSuccess));
-    _currentLevelDownloadTask->RemoveFailCallback(
-        DownloadTask::Handler(this, &MainLogicFragmentView::OnDownloadFail));
+    _download.Start(_currentLevelItemConfig, [this](DownloadTask& task) { OnDownloadSuccess(task); });
 }
 
 void MainLogicFragmentView::OnDownloadSuccess(DownloadTask& task) {
     if (!_currentLevelItemConfig) return;
     StartPreviewLoad(task.SavePath(), false);
-}
-
-void MainLogicFragmentView::OnDownloadFail(DownloadTask&) {
-    Ref<MainLogicFragmentView> self(this);
-    CoroutineUtil* hub = CoroutineUtil::Instance();
-    hub->Stop(_retryHandle);
-    _retryHandle = hub->StartDelayed(DownloadRetrySeconds, [self] {
-        if (MainLogicFragmentView* page = self.Get()) page->DownloadCurrentLevel();
-    });
 }
 
 bool MainLogicFragmentView::IsCurrentPreviewReady() const {
@@ -193,10 +159,9 @@ void MainLogicFragmentView::OnPlayBtnClick() {
             preview ? preview->GetSize() : Vec2{}, screenSize,
             [record, level] {
                 if (UIKit* kit = App::UI()) kit->Close<HomeView>();
-                bool packaged = level < GameConst::Value_PackageLevelNum;
-                std::string path = packaged ? record->GetPackageAssetPath() : record->GetDownloadAssetPath();
                 RadaVevLevelController::Instance()
-                    .LoadTinyLevel(record, path, packaged, false, false)
+                    .LoadTinyLevel(record, LevelFile::PathOf(level, *record), LevelFile::IsPackaged(level),
+                                   false, false)
                     .Forget();
             },
             centre);
@@ -204,16 +169,14 @@ void MainLogicFragmentView::OnPlayBtnClick() {
     }
     if (_waitingForPreview) return;
     // The progress popup is for a download still on its way; a finished one only needs its preview.
-    auto& task = _currentLevelDownloadTask;
+    const std::shared_ptr<DownloadTask>& task = _download.Task();
     auto onItsWay = [this, &task] {
-        return task && task->ID() == _currentLevelItemConfig->id &&
-               (task->State() == TaskState::Wait || task->State() == TaskState::Downloading);
+        return task && task->ID() == _currentLevelItemConfig->id && _download.IsOnItsWay();
     };
     // One that ended without its file failed and waits for its retry: the player asked now, so it goes
     // now, under the popup, which says so if it fails again (a wait for its preview would show nothing).
     if (task && task->ID() == _currentLevelItemConfig->id && !onItsWay() &&
-        _currentLevel >= GameConst::Value_PackageLevelNum &&
-        !FileUtil::Exists(_currentLevelItemConfig->GetDownloadAssetPath()))
+        !LevelFile::IsOnDevice(_currentLevel, *_currentLevelItemConfig))
         DownloadCurrentLevel();
     const bool downloading = onItsWay();
     Ref<MainLogicFragmentView> self(this);
@@ -267,12 +230,9 @@ Task<void> MainLogicFragmentView::CheatLevelChange(Ref<MainLogicFragmentView> pa
 }
 
 void MainLogicFragmentView::OnExit() {
-    DetachDownload();
-    if (CoroutineUtil* hub = CoroutineUtil::Instance()) hub->Stop(_retryHandle);
-    _retryHandle = {};
+    _download.Reset();
     _currentLevelItemConfig = nullptr;
     _currentLevel = 0;
-    _currentLevelDownloadTask = nullptr;
     if (EventKit* events = App::Event())
         events->RemoveEvent(GameConst::Event_Cheat_LevelChange,
                             EventDelegate<>(this, &MainLogicFragmentView::OnCheatLevelChange));

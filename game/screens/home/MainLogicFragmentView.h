@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/data/DelayedCallRunner.h"
+#include "game/data/LevelFile.h"
 #include "game/screens/home/FragmentViewLogic.h"
 
 class HomeView;
@@ -49,9 +49,7 @@ public:
     const std::shared_ptr<MainDBItemConfig>& CurrentLevelItemConfig() const {
         return _currentLevelItemConfig;
     }
-    const std::shared_ptr<DownloadTask>& CurrentLevelDownloadTask() const {
-        return _currentLevelDownloadTask;
-    }
+    const std::shared_ptr<DownloadTask>& CurrentLevelDownloadTask() const { return _download.Task(); }
     // True while Play waits for the preview (after a download, or while it still loads).
     bool IsWaitingForPreview() const { return _waitingForPreview; }
 
@@ -60,20 +58,17 @@ public:
 private:
     void DownloadCurrentLevel();
     void OnDownloadSuccess(DownloadTask& task);
-    void OnDownloadFail(DownloadTask& task);
     void OnCheatLevelChange();
     // The level on show is loaded in preview mode (loading ones do not count).
     bool IsCurrentPreviewReady() const;
     void StartPreviewLoad(const std::string& path, bool isPackage);
-    void DetachDownload();
     static engine::Task<void> WaitPreviewSuccessEnterLevel(engine::Ref<MainLogicFragmentView> page,
                                                            engine::CancellationToken owner);
     static engine::Task<void> CheatLevelChange(engine::Ref<MainLogicFragmentView> page);
 
     int _currentLevel = 0;
     std::shared_ptr<MainDBItemConfig> _currentLevelItemConfig;
-    std::shared_ptr<DownloadTask> _currentLevelDownloadTask;
-    DelayedHandle _retryHandle;
+    LevelDownload _download;
     bool _waitingForPreview = false;
     bool _subscribedCheat = false;
 };

@@ -4,7 +4,6 @@
 #include <exception>
 #include <locale>
 
-#include "delivery/FileUtil.h"
 #include "delivery/PathUtil.h"
 #include "delivery/StreamingAssetsHelper.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -16,6 +15,7 @@
 #include "framework/ui/UIKit.h"
 #include "game/data/GameConst.h"
 #include "game/data/ILUtil.h"
+#include "game/data/LevelFile.h"
 #include "game/data/LocalData.h"
 #include "game/data/MainDailyChestData.h"
 #include "game/data/MainLevelDBJsonConfig.h"
@@ -117,7 +117,7 @@ Task<void> Root::EnterGame() {
 }
 
 Task<void> Root::EnterGameBody() {
-    bool failed = false;
+    std::string failure;
     try {
         GameConst::PlayBgm();
         if (SplashView* splash = SplashView::Instance()) splash->FillFull(SplashSeconds);
@@ -126,25 +126,27 @@ Task<void> Root::EnterGameBody() {
         auto& controller = RadaVevLevelController::Instance();
         if (player.b_level != 0 || player.is_complete_new_user_tutorial) {
             auto record = MainLevelDBJsonConfig::Instance().GetLevelData(player.b_level);
-            if (record) {
-                bool packaged = player.b_level < GameConst::Value_PackageLevelNum;
-                std::string path = packaged ? record->GetPackageAssetPath() : record->GetDownloadAssetPath();
-                if (packaged || FileUtil::Exists(path))
-                    co_await controller.PreviewLoadTinyLevel(record, path, packaged, nullptr);
-            }
+            if (record && LevelFile::IsOnDevice(player.b_level, *record))
+                co_await controller.PreviewLoadTinyLevel(record, LevelFile::PathOf(player.b_level, *record),
+                                                         LevelFile::IsPackaged(player.b_level), nullptr);
             UIKit* kit = App::UI();
-            if (!kit) throw std::runtime_error("no UI kit");
-            HomeView* home = co_await kit->OpenAsync<HomeView>();
-            if (!home) throw std::runtime_error("the home screen did not open");
+            if (!kit)
+                failure = "no UI kit";
+            else if (!co_await kit->OpenAsync<HomeView>())
+                failure = "the home screen did not open";
+        } else if (auto record = MainLevelDBJsonConfig::Instance().GetLevelData(0)) {
+            co_await controller.LoadTinyLevel(record, LevelFile::PathOf(0, *record), LevelFile::IsPackaged(0),
+                                              false, false);
         } else {
-            auto record = MainLevelDBJsonConfig::Instance().GetLevelData(0);
-            if (!record) throw std::runtime_error("the catalogue has no first level");
-            co_await controller.LoadTinyLevel(record, record->GetPackageAssetPath(), true, false, false);
+            failure = "the catalogue has no first level";
         }
     } catch (const std::exception& e) {
-        FirebaseUtil::LogException(e);
-        LogKit::E(std::string("EnterGame: ") + e.what());
-        failed = true;
+        failure = e.what();
+    }
+    const bool failed = !failure.empty();
+    if (failed) {
+        FirebaseUtil::LogException(failure);
+        LogKit::E("EnterGame: " + failure);
     }
     // The splash goes whatever happened.
     if (SplashView* splash = SplashView::Instance()) Object::Destroy(splash->gameObject());

@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "delivery/DownloadTask.h"
-#include "delivery/DownloadUtil.h"
-#include "delivery/FileUtil.h"
 #include "engine/async/CancellationToken.h"
 #include "engine/tween/DOTween.h"
 #include "engine/tween/Sequence.h"
@@ -18,7 +16,6 @@
 #include "framework/core/EventKit.h"
 #include "framework/core/LogKit.h"
 #include "framework/ui/UIKit.h"
-#include "game/data/CoroutineUtil.h"
 #include "game/data/GameConst.h"
 #include "game/data/ILUtil.h"
 #include "game/data/MainDBItemConfig.h"
@@ -64,8 +61,6 @@ std::shared_ptr<MainDailyChestRemoteConfig> ChestConfig() {
 LevelSuccessLogic::LevelSuccessLogic(LevelSuccessView* view) : _view(view) {}
 
 LevelSuccessLogic::~LevelSuccessLogic() {
-    DetachDownload();
-    StopRetry();
     if (EventKit* events = App::Event()) events->TargetDestroyed(this);
 }
 
@@ -99,13 +94,7 @@ void LevelSuccessLogic::OnEnable() {
 
 void LevelSuccessLogic::OnExit() {
     UnsubscribeEvents();
-    DetachDownload();
-    StopRetry();
-}
-
-void LevelSuccessLogic::StopRetry() {
-    if (_retryHandle) CoroutineUtil::Instance()->Stop(_retryHandle);
-    _retryHandle = {};
+    _download.Stop();
 }
 
 void LevelSuccessLogic::OnDestroy() {
@@ -303,39 +292,11 @@ void LevelSuccessLogic::PreviewLoadCurrentLevel() {
     if (home) home->gameObject()->SetActive(true);
     if (record == _currentLevelItemConfig) return;
     _currentLevelItemConfig = record;
-    if (_currentLevel >= GameConst::Value_PackageLevelNum &&
-        !FileUtil::Exists(record->GetDownloadAssetPath()))
-        DownloadCurrentLevel();
+    if (!LevelFile::IsOnDevice(_currentLevel, *record)) DownloadCurrentLevel();
 }
 
 void LevelSuccessLogic::DownloadCurrentLevel() {
-    if (!_currentLevelItemConfig) return;
-    DetachDownload();
-    _currentLevelDownloadTask = _currentLevelItemConfig->GetDownloadTask();
-    if (!_currentLevelDownloadTask) return;
-    _currentLevelDownloadTask->AddSuccessCallback(
-        DownloadTask::Handler(this, &LevelSuccessLogic::OnDownloadSuccess));
-    _currentLevelDownloadTask->AddFailCallback(
-        DownloadTask::Handler(this, &LevelSuccessLogic::OnDownloadFail));
-    DownloadUtil::AddTask(_currentLevelDownloadTask, true);
-}
-
-void LevelSuccessLogic::DetachDownload() {
-    if (!_currentLevelDownloadTask) return;
-    _currentLevelDownloadTask->RemoveSuccessCallback(
-        DownloadTask::Handler(this, &LevelSuccessLogic::OnDownloadSuccess));
-    _currentLevelDownloadTask->RemoveFailCallback(
-        DownloadTask::Handler(this, &LevelSuccessLogic::OnDownloadFail));
-}
-
-void LevelSuccessLogic::OnDownloadFail(DownloadTask&) {
-    CoroutineUtil* hub = CoroutineUtil::Instance();
-    hub->Stop(_retryHandle);
-    Ref<LevelSuccessView> view = _view;
-    _retryHandle = hub->StartDelayed(DownloadRetrySeconds, [view] {
-        if (LevelSuccessView* v = Alive(view))
-            if (LevelSuccessLogic* logic = v->Logic()) logic->DownloadCurrentLevel();
-    });
+    _download.Start(_currentLevelItemConfig);
 }
 
 void LevelSuccessLogic::OnNextBtnClick() {
@@ -344,20 +305,15 @@ void LevelSuccessLogic::OnNextBtnClick() {
         OnHomeBtnClick();
         return;
     }
-    if (_currentLevel < GameConst::Value_PackageLevelNum) {
-        LoadNextLevel(_currentLevelItemConfig->GetPackageAssetPath(), true);
-        return;
-    }
-    const std::string path = _currentLevelItemConfig->GetDownloadAssetPath();
-    if (FileUtil::Exists(path)) {
-        LoadNextLevel(path, false);
+    if (LevelFile::IsOnDevice(_currentLevel, *_currentLevelItemConfig)) {
+        LoadNextLevel(LevelFile::PathOf(_currentLevel, *_currentLevelItemConfig),
+                      LevelFile::IsPackaged(_currentLevel));
         return;
     }
     // A record that is not on its way (none yet, or one that failed and waits for its retry) would
     // leave the popup waiting on nothing: the download is queued again now.
-    auto& task = _currentLevelDownloadTask;
-    if (!task || (task->State() != TaskState::Wait && task->State() != TaskState::Downloading))
-        DownloadCurrentLevel();
+    const std::shared_ptr<DownloadTask>& task = _download.Task();
+    if (!_download.IsOnItsWay()) DownloadCurrentLevel();
     if (!task) return;
     Ref<LevelSuccessView> view = _view;
     std::function<void(std::string)> onSuccess = [view](std::string) {

@@ -14,7 +14,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Object.h"
 #include "framework/ui/BaseLogic.h"
-#include "game/data/DelayedCallRunner.h"
+#include "game/data/LevelFile.h"
 
 class LevelSuccessView;
 class MainDBItemConfig;
@@ -27,9 +27,6 @@ public:
 
     // The information line written when the queue has run out.
     static constexpr const char* QueueDoneLog = "结算行为链播放完成！！";
-    // Seconds before a failed download of the next level is tried again (the desktop build has no
-    // reachability probe, so the wait of a reachable network applies).
-    static constexpr float DownloadRetrySeconds = 2.f;
 
     explicit LevelSuccessLogic(LevelSuccessView* view);
     ~LevelSuccessLogic() override;
@@ -54,9 +51,7 @@ public:
     const std::shared_ptr<MainDBItemConfig>& CurrentLevelItemConfig() const {
         return _currentLevelItemConfig;
     }
-    const std::shared_ptr<DownloadTask>& CurrentLevelDownloadTask() const {
-        return _currentLevelDownloadTask;
-    }
+    const std::shared_ptr<DownloadTask>& CurrentLevelDownloadTask() const { return _download.Task(); }
     size_t QueueCount() const { return _queueHandlerActions.size(); }
     // The bar's numbers as the enter step computed them.
     int TargetPassLevel() const { return _targetPassLevel; }
@@ -66,12 +61,8 @@ private:
     void SubscribeEvents();
     void UnsubscribeEvents();
     void InitQueue(bool complete, bool canRate);
-    void DownloadCurrentLevel();
-    void DetachDownload();
-    void StopRetry();
     // The download queue itself puts the file in place; Next finds it there.
-    void OnDownloadSuccess(DownloadTask&) {}
-    void OnDownloadFail(DownloadTask& task);
+    void DownloadCurrentLevel();
     void LoadNextLevel(const std::string& path, bool isPackage);
     void SetBar(int count, int target);
 
@@ -88,11 +79,10 @@ private:
     engine::Ref<LevelSuccessView> _view;
     int _currentLevel = 0;
     std::shared_ptr<MainDBItemConfig> _currentLevelItemConfig;
-    std::shared_ptr<DownloadTask> _currentLevelDownloadTask;
     std::list<QueueAction> _queueHandlerActions;
     int _targetPassLevel = 0;
     int _currentShowLevel = 0;
-    DelayedHandle _retryHandle;
+    LevelDownload _download;
     bool _entered = false;
     // Set by the first Next or Home that leaves: a second tap while the first one runs does nothing.
     bool _leaving = false;
