@@ -1,6 +1,8 @@
 #include "engine/core/LaunchOptions.h"
 
 #include <charconv>
+#include <exception>
+#include <string>
 
 namespace engine {
 
@@ -10,6 +12,21 @@ bool ParseNumber(const std::string& s, T& out) {
     auto* end = s.data() + s.size();
     auto r = std::from_chars(s.data(), end, out);
     return r.ec == std::errc() && r.ptr == end;
+}
+
+// The whole text as seconds in (0, 1].
+bool ParseStep(const std::string& s, double& out) {
+    double step = 0;
+    try {
+        size_t used = 0;
+        step = std::stod(s, &used);
+        if (used != s.size()) return false;
+    } catch (const std::exception&) {
+        return false; // not a number, or out of range
+    }
+    if (!(step > 0) || step > 1) return false;
+    out = step;
+    return true;
 }
 } // namespace
 
@@ -40,11 +57,7 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, LaunchOptions& o
             }
         } else if (a == "--step") {
             if (!value(v)) return false;
-            try {
-                size_t used = 0;
-                out.step = std::stod(v, &used);
-                if (used != v.size() || !(out.step > 0) || out.step > 1) throw 0;
-            } catch (...) {
+            if (!ParseStep(v, out.step)) {
                 error = "--step needs seconds between 0 and 1, got '" + v + "'";
                 return false;
             }

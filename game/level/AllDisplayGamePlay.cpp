@@ -7,7 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "game/data/RandomUtil.h"
 #include "game/level/PlayerGameModel.h"
-#include "game/level/RadaVevLevelController.h"
 
 AllDisplayGamePlay::AllDisplayGamePlay(const std::string& levelTypeParam) : GamePlayBase(levelTypeParam) {
     if (!ParseInt(levelTypeParam, find_treasure_num)) {
@@ -38,10 +37,6 @@ void AllDisplayGamePlay::AddAllTreasures(const TreasureMap& allTreasures, Treasu
 
 void AllDisplayGamePlay::InitCurrentCanFindTreasures(const TreasureMap& allTreasures, TreasureMap& canFind) {
     AddAllTreasures(allTreasures, canFind);
-}
-
-int AllDisplayGamePlay::AllTreasureCount() {
-    return RadaVevLevelController::Instance().AllTreasures().InstanceCount();
 }
 
 int AllDisplayGamePlay::GetTreasureTotalNum() const {

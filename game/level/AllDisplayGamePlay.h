@@ -22,6 +22,4 @@ public:
     static void KeepRandomInstances(std::vector<Map::InteractionItem*>& items, int keep);
     // Every entry of the treasure map with its own list objects (shared with the single mode).
     static void AddAllTreasures(const TreasureMap& allTreasures, TreasureMap& canFind);
-    // The instance count of the controller's treasure map.
-    static int AllTreasureCount();
 };

@@ -8,7 +8,6 @@
 #include "game/data/ExtensionUtil.h"
 #include "game/data/GameConst.h"
 #include "game/level/PlayerGameModel.h"
-#include "game/level/RadaVevLevelController.h"
 #include "game/level/TreasureItem.h"
 
 std::function<TreasureItem*(engine::Transform* parent)> GamePlayBase::CellFactory;
@@ -39,10 +38,19 @@ TreasureItem* GamePlayBase::SpawnTreasureItem(engine::Transform* parent) {
     return cell;
 }
 
+const TreasureMap& GamePlayBase::AllTreasures() const {
+    static const TreasureMap none;
+    return _tables.allTreasures ? *_tables.allTreasures : none;
+}
+
+void GamePlayBase::EndLevel(bool won) const {
+    if (_tables.endLevel) _tables.endLevel(won);
+}
+
 TreasureItemData GamePlayBase::CellData(const std::string& treasureId) const {
     TreasureItemData d;
     d.id = treasureId;
-    d.itemIcon = RadaVevLevelController::Instance().GetTreasureSprite(treasureId);
+    if (_tables.treasureSprite) d.itemIcon = _tables.treasureSprite(treasureId);
     d.num = GetTreasureCount(treasureId);
     return d;
 }
@@ -59,7 +67,9 @@ void GamePlayBase::InitTreasureItemList(engine::Transform* parent, TreasureItemM
 }
 
 int GamePlayBase::GetTreasureCount(const std::string& treasureId) const {
-    return RadaVevLevelController::Instance().GetTreasureCount(treasureId);
+    auto model = Model();
+    TreasureListPtr list = model ? model->currentCanFindTreasures.Find(treasureId) : nullptr;
+    return list ? static_cast<int>(list->size()) : 0;
 }
 
 engine::Task<void> GamePlayBase::PlayCellHitFeedback(engine::Ref<TreasureItem> cell,

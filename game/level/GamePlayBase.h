@@ -2,7 +2,8 @@
 // model's can-find map, creates the treasure list's cells when the level screen opens, and runs the
 // list's reaction after every find. The level record's play type picks the mode and its text
 // parameter configures it. Modes raise std::runtime_error when a scene cannot meet their parameter;
-// the level controller's load turns that into a failed load.
+// the level controller's load turns that into a failed load. The controller hands a mode the level's
+// tables when it makes it (SetLevelTables); a mode reads nothing of the controller itself.
 #pragma once
 #include <functional>
 #include <memory>
@@ -16,12 +17,23 @@
 #include "game/level/TreasureMap.h"
 
 namespace engine {
+class Sprite;
 class Transform;
-}
+} // namespace engine
 class PlayerGameModel;
 
 class GamePlayBase : public std::enable_shared_from_this<GamePlayBase> {
 public:
+    // What a mode reads of the level it plays.
+    struct LevelTables {
+        // Every treasure of the level by id, filled by the load before the mode thins it out.
+        const TreasureMap* allTreasures = nullptr;
+        // A listed type's icon; null (logged) for an id without one.
+        std::function<std::shared_ptr<engine::Sprite>(const std::string& id)> treasureSprite;
+        // Ends the level, won or lost.
+        std::function<void(bool won)> endLevel;
+    };
+
     explicit GamePlayBase(const std::string& levelTypeParam) {}
     virtual ~GamePlayBase() = default;
     GamePlayBase(const GamePlayBase&) = delete;
@@ -42,6 +54,7 @@ public:
     // The number of finds that completes the level (or the stage).
     virtual int GetTreasureTotalNum() const = 0;
 
+    void SetLevelTables(LevelTables tables) { _tables = std::move(tables); }
     void SetModel(std::weak_ptr<PlayerGameModel> model) { _model = std::move(model); }
     std::shared_ptr<PlayerGameModel> Model() const { return _model.lock(); }
 
@@ -51,6 +64,11 @@ public:
     static std::function<TreasureItem*(engine::Transform* parent)> CellFactory;
 
 protected:
+    // The level's treasures (an empty table before the controller handed one over).
+    const TreasureMap& AllTreasures() const;
+    // The instance count of the level's treasure table.
+    int AllTreasureCount() const { return AllTreasures().InstanceCount(); }
+    void EndLevel(bool won) const;
     // The whole text as an integer (surrounding blanks allowed); false for anything else.
     static bool ParseInt(const std::string& text, int& out);
     // The cell data of a listed type: its id, icon and the number to find.
@@ -67,4 +85,5 @@ protected:
     // The parts of a level parameter between the separators, empty parts included.
     static std::vector<std::string> SplitParam(const std::string& text, char sep);
     std::weak_ptr<PlayerGameModel> _model;
+    LevelTables _tables;
 };

@@ -5,7 +5,6 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "game/level/GamePlayBase.h"
-#include "game/level/RadaVevLevelController.h"
 #include "game/level/StageDisplayGamePlay.h"
 
 void PlayerGameModel::InitGameModel(GamePlayBase& gamePlay, int time, int life, bool isAcceptanceLevel) {
@@ -18,8 +17,7 @@ void PlayerGameModel::InitGameModel(GamePlayBase& gamePlay, int time, int life, 
 }
 
 void PlayerGameModel::InitCurrentCanFindTreasures(GamePlayBase& gamePlay) {
-    gamePlay.InitCurrentCanFindTreasures(RadaVevLevelController::Instance().AllTreasures(),
-                                         currentCanFindTreasures);
+    gamePlay.InitCurrentCanFindTreasures(*_allTreasures, currentCanFindTreasures);
     progress_model = std::make_unique<GameProgressModel>(gamePlay.GetTreasureTotalNum());
 }
 

@@ -1,6 +1,7 @@
 // The state of one level run: what is still to be found (the can-find map), the progress, the stage,
 // the time and misses left, the play duration and the result. Built fresh by the level controller at
-// every load and dropped at the unload; nothing of it is stored.
+// every load, over the level's treasure table (which outlives it), and dropped at the unload; nothing
+// of it is stored.
 //
 // Once the result is set it stays: a won level cannot fail through a late miss and a lost level
 // cannot be won through a late find.
@@ -19,7 +20,7 @@ class GamePlayBase;
 
 class PlayerGameModel {
 public:
-    PlayerGameModel() = default;
+    explicit PlayerGameModel(const TreasureMap& allTreasures) : _allTreasures(&allTreasures) {}
 
     EGameResult result = EGameResult::none;
     std::unique_ptr<GameProgressModel> progress_model;
@@ -32,7 +33,7 @@ public:
 
     // Sub-models (time and life only for a level that is not under review), then the can-find map.
     void InitGameModel(GamePlayBase& gamePlay, int time, int life, bool isAcceptanceLevel);
-    // The mode fills the can-find map from the controller's treasure map; a new progress model follows.
+    // The mode fills the can-find map from the level's treasure table; a new progress model follows.
     void InitCurrentCanFindTreasures(GamePlayBase& gamePlay);
     // One more find; outside the stage mode the find that completes the count wins the level. Finds
     // after the end change nothing.
@@ -55,5 +56,6 @@ public:
     void Dispose() { currentCanFindTreasures.Clear(); }
 
 private:
+    const TreasureMap* _allTreasures;
     bool _allFound = false;
 };

@@ -91,11 +91,12 @@ bool RadaVevLevelController::IsPreviewLoadingLevel(const std::string& levelId) c
     return !_levelId.empty() && _levelId == levelId && _levelPreviewState == LevelPreviewState::loading;
 }
 
-std::shared_ptr<GamePlayBase> RadaVevLevelController::CreateGamePlay(LevelPlayType levelPlayType,
-                                                                     const std::string& levelTypeParam,
-                                                                     bool isAcceptanceLevel) {
+namespace {
+std::shared_ptr<GamePlayBase> MakeGamePlay(LevelPlayType levelPlayType, const std::string& levelTypeParam,
+                                           bool isAcceptanceLevel) {
     if (isAcceptanceLevel) {
-        if (AcceptanceGamePlay) return AcceptanceGamePlay(levelTypeParam);
+        if (RadaVevLevelController::AcceptanceGamePlay)
+            return RadaVevLevelController::AcceptanceGamePlay(levelTypeParam);
         engine::Debug::LogWarning("CreateGamePlay: no review display mode here; the record's mode is used");
     }
     switch (levelPlayType) {
@@ -110,6 +111,29 @@ std::shared_ptr<GamePlayBase> RadaVevLevelController::CreateGamePlay(LevelPlayTy
     }
     throw std::out_of_range("levelPlayType " + std::to_string(static_cast<int>(levelPlayType)) +
                             " is not a display mode");
+}
+} // namespace
+
+std::shared_ptr<GamePlayBase> RadaVevLevelController::CreateGamePlay(LevelPlayType levelPlayType,
+                                                                     const std::string& levelTypeParam,
+                                                                     bool isAcceptanceLevel,
+                                                                     GamePlayBase::LevelTables tables) {
+    std::shared_ptr<GamePlayBase> mode = MakeGamePlay(levelPlayType, levelTypeParam, isAcceptanceLevel);
+    if (mode) mode->SetLevelTables(std::move(tables));
+    return mode;
+}
+
+GamePlayBase::LevelTables RadaVevLevelController::Tables() {
+    GamePlayBase::LevelTables tables;
+    tables.allTreasures = &_allTreasures;
+    tables.treasureSprite = [this](const std::string& id) { return GetTreasureSprite(id); };
+    tables.endLevel = [this](bool won) {
+        if (won)
+            LevelSuccess().Forget();
+        else
+            LevelFail(GameAnalytics::level_end_fail).Forget();
+    };
+    return tables;
 }
 
 std::shared_ptr<engine::Sprite> RadaVevLevelController::GetTreasureSprite(const std::string& id) const {
@@ -147,8 +171,8 @@ bool RadaVevLevelController::TakeRecord(const std::shared_ptr<MainDBItemConfig>&
     _levelId = levelConfig->id;
     _levelType = GameConst::GetRadaVevLevelType(_levelId);
     try {
-        _gamePlay =
-            CreateGamePlay(levelConfig->level_play_type, levelConfig->level_type_param, isAcceptanceLevel);
+        _gamePlay = CreateGamePlay(levelConfig->level_play_type, levelConfig->level_type_param,
+                                   isAcceptanceLevel, Tables());
     } catch (const std::exception& e) {
         _gamePlay.reset();
         error = ExceptionText(e.what());
@@ -319,10 +343,14 @@ RadaVevLevelController::StepResult RadaVevLevelController::InitLevelCamera(bool 
 }
 
 RadaVevLevelController::StepResult RadaVevLevelController::InitLevelData() {
+    auto failed = [](const std::string& what) -> StepResult {
+        engine::Debug::LogException("InitLevelData: " + what);
+        return {false, ExceptionText(what)};
+    };
     try {
         std::vector<Map::InteractionItem*> items = InLoadedScenes<Map::InteractionItem>(true);
         if (items.empty()) return {false, "not found Treasures in scene!"};
-        if (!_gamePlay) throw std::runtime_error("the level has no display mode");
+        if (!_gamePlay) return failed("the level has no display mode");
         _gamePlay->HideSurplusTreasures(items);
         RadaVevSceneData* data = _mapSceneData.Get();
         for (Map::InteractionItem* item : items) {
@@ -340,18 +368,17 @@ RadaVevLevelController::StepResult RadaVevLevelController::InitLevelData() {
                         break;
                     }
         }
-        _model = std::make_shared<PlayerGameModel>();
+        _model = std::make_shared<PlayerGameModel>(_allTreasures);
         _gamePlay->SetModel(_model);
         _model->InitGameModel(*_gamePlay, _mainDBItemConfig ? _mainDBItemConfig->time : 0,
                               _mainDBItemConfig ? _mainDBItemConfig->life : 0, _isAcceptanceLevel);
         if (!_model->progress_model || _model->progress_model->treasure_total_num <= 0)
-            throw std::runtime_error(
-                "nothing is left to find after level_type_param \"" +
-                (_mainDBItemConfig ? _mainDBItemConfig->level_type_param : std::string()) +
-                "\" thinned the scene");
+            return failed("nothing is left to find after level_type_param \"" +
+                          (_mainDBItemConfig ? _mainDBItemConfig->level_type_param : std::string()) +
+                          "\" thinned the scene");
     } catch (const std::exception& e) {
-        engine::Debug::LogException(std::string("InitLevelData: ") + e.what());
-        return {false, ExceptionText(e.what())};
+        // A display mode that cannot meet its parameter.
+        return failed(e.what());
     }
     return {true, ""};
 }
@@ -447,12 +474,26 @@ int RadaVevLevelController::ProgressStep() const {
     return _model && _model->progress_model ? _model->progress_model->treasure_find_num : 0;
 }
 
+bool RadaVevLevelController::SettleResult(EGameResult result, const char* caller) {
+    StopTimer();
+    const char* refused = nullptr;
+    if (!_model)
+        refused = "no level is loaded";
+    else if (result == EGameResult::success && _model->result == EGameResult::fail)
+        refused = "the level was already lost";
+    else if (result == EGameResult::fail && (_model->result == EGameResult::success || _model->IsAllFound()))
+        refused = "the level is already won";
+    if (refused) {
+        engine::Debug::LogError(std::string(caller) + ": " + refused);
+        return false;
+    }
+    _model->result = result;
+    return true;
+}
+
 engine::Task<void> RadaVevLevelController::LevelSuccess() {
+    if (!SettleResult(EGameResult::success, "LevelSuccess")) co_return;
     try {
-        StopTimer();
-        if (!_model) throw std::runtime_error("no level is loaded");
-        if (_model->result == EGameResult::fail) throw std::runtime_error("the level was already lost");
-        _model->result = EGameResult::success;
         if (_isAcceptanceLevel) {
             std::function<void()> unload = [this] { UnloadLevel(true).Forget(); };
             LevelLinks::OpenSync(kAcceptanceEndView, {_levelId, unload});
@@ -476,13 +517,9 @@ engine::Task<void> RadaVevLevelController::LevelSuccess() {
 }
 
 engine::Task<void> RadaVevLevelController::LevelFail(std::string failCategory) {
+    if (!SettleResult(EGameResult::fail, "LevelFail")) co_return;
     std::string error;
     try {
-        StopTimer();
-        if (!_model) throw std::runtime_error("no level is loaded");
-        if (_model->result == EGameResult::success || _model->IsAllFound())
-            throw std::runtime_error("the level is already won");
-        _model->result = EGameResult::fail;
         if (_isAcceptanceLevel) {
             co_await UnloadLevel(true);
             LevelLinks::OpenSync(kAcceptanceListView);

@@ -47,8 +47,11 @@ public:
     bool HasPreviewLoadLevel(const std::string& levelId) const;
     bool IsPreviewLoadingLevel(const std::string& levelId) const;
     // Throws std::out_of_range for a play type other than 1 to 4; a mode may throw on its parameter.
-    static std::shared_ptr<GamePlayBase>
-    CreateGamePlay(LevelPlayType levelPlayType, const std::string& levelTypeParam, bool isAcceptanceLevel);
+    // The mode made reads the level through `tables`.
+    static std::shared_ptr<GamePlayBase> CreateGamePlay(LevelPlayType levelPlayType,
+                                                        const std::string& levelTypeParam,
+                                                        bool isAcceptanceLevel,
+                                                        GamePlayBase::LevelTables tables);
     // The review's display mode; until one is installed a review level plays with its record's mode.
     static inline std::function<std::shared_ptr<GamePlayBase>(const std::string& levelTypeParam)>
         AcceptanceGamePlay;
@@ -112,6 +115,11 @@ private:
     // Sets the record, id, mode and type; false (logged) when the mode cannot be made.
     bool TakeRecord(const std::shared_ptr<MainDBItemConfig>& levelConfig, bool isAcceptanceLevel,
                     std::string& error);
+    // What a mode made for this controller reads of the level.
+    GamePlayBase::LevelTables Tables();
+    // The one place a run ends: the timer stops and the result is set, unless no level is loaded or
+    // the outcome is already settled the other way (then false, logged under `caller`).
+    bool SettleResult(EGameResult result, const char* caller);
     int ProgressStep() const;
 
     bool _isAcceptanceLevel = false;

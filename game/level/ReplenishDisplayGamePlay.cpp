@@ -11,7 +11,6 @@
 #include "game/data/RandomUtil.h"
 #include "game/level/AllDisplayGamePlay.h"
 #include "game/level/PlayerGameModel.h"
-#include "game/level/RadaVevLevelController.h"
 
 namespace {
 // Lenient: a part that is not a whole number reads 0.
@@ -74,7 +73,7 @@ void ReplenishDisplayGamePlay::InitCurrentCanFindTreasures(const TreasureMap& al
 }
 
 int ReplenishDisplayGamePlay::GetTreasureTotalNum() const {
-    return AllDisplayGamePlay::AllTreasureCount();
+    return AllTreasureCount();
 }
 
 std::optional<std::string> ReplenishDisplayGamePlay::GetReplenishTreasure(const TreasureMap& allTreasures,
@@ -107,8 +106,7 @@ engine::Task<void> ReplenishDisplayGamePlay::OnTreasureItemCollectTreasure(Treas
     auto model = Model();
     if (!c || !model) co_return;
     cellMap.Remove(c->id);
-    auto next = GetReplenishTreasure(RadaVevLevelController::Instance().AllTreasures(),
-                                     model->currentCanFindTreasures);
+    auto next = GetReplenishTreasure(AllTreasures(), model->currentCanFindTreasures);
     if (!next) co_return;
     c->ShowNewTreasure(CellData(*next));
     cellMap.Set(*next, c);

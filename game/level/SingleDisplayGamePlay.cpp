@@ -29,7 +29,7 @@ void SingleDisplayGamePlay::InitCurrentCanFindTreasures(const TreasureMap& allTr
 }
 
 int SingleDisplayGamePlay::GetTreasureTotalNum() const {
-    return AllDisplayGamePlay::AllTreasureCount();
+    return AllTreasureCount();
 }
 
 engine::Task<void> SingleDisplayGamePlay::OnTreasureItemCollectTreasure(TreasureItem*, TreasureItemMap&,

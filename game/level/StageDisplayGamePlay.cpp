@@ -12,7 +12,6 @@
 #include "game/data/GameConst.h"
 #include "game/data/TimeUtil.h"
 #include "game/level/PlayerGameModel.h"
-#include "game/level/RadaVevLevelController.h"
 
 std::function<int64_t()> StageDisplayGamePlay::SeedSource;
 
@@ -201,7 +200,7 @@ engine::Task<void> StageDisplayGamePlay::OnTreasureItemCollectTreasure(TreasureI
         } catch (const std::exception& e) {
             // The next stage cannot be set up: the level ends as lost rather than hanging.
             engine::Debug::LogError(std::string("StageDisplayGamePlay: ") + e.what());
-            RadaVevLevelController::Instance().LevelFail("fail").Forget();
+            EndLevel(false);
             co_return;
         }
         if (auto* events = App::Event())
@@ -213,6 +212,6 @@ engine::Task<void> StageDisplayGamePlay::OnTreasureItemCollectTreasure(TreasureI
     model->SetResult(EGameResult::success);
     if (!_successStarted) {
         _successStarted = true;
-        RadaVevLevelController::Instance().LevelSuccess().Forget();
+        EndLevel(true);
     }
 }

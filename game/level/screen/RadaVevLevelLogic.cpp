@@ -356,7 +356,10 @@ void RadaVevLevelLogic::OnClickTreasure(Vec3 pos, const std::string& clickedId, 
         TreasureItem* cell = _treasureItemMap.Find(treasureId);
         // The single mode lists no cells: its finds fly into the info panel instead.
         bool listless = _treasureItemMap.Count() == 0;
-        if (!cell && !listless) throw std::runtime_error("TreasureItemView not found! id:" + treasureId);
+        if (!cell && !listless) {
+            LogKit::E("TreasureItemView not found! id:" + treasureId);
+            return;
+        }
 
         RadaVevLevelView* view = _view.Get();
         GameObject* collect = nullptr;

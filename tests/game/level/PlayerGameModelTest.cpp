@@ -20,9 +20,10 @@ public:
             all.Find(id)->emplace_back(items.back());
         }
         mode = std::make_shared<AllDisplayGamePlay>("3");
+        mode->SetLevelTables({&Controller().AllTreasures(), nullptr, nullptr});
     }
     std::unique_ptr<PlayerGameModel> Make(int time, int life, bool acceptance = false) {
-        auto m = std::make_unique<PlayerGameModel>();
+        auto m = std::make_unique<PlayerGameModel>(Controller().AllTreasures());
         m->InitGameModel(*mode, time, life, acceptance);
         return m;
     }
