@@ -16,6 +16,7 @@
 #include "engine/platform/PrefsStore.h"
 #include "framework/core/App.h"
 #include "framework/settings/GameSettingData.h"
+#include "framework/support/SettingsAsset.h"
 
 struct StartUpFixture : DeliveryFixture {
     std::filesystem::path packaged, content;
@@ -53,17 +54,8 @@ struct StartUpFixture : DeliveryFixture {
     }
     // A settings asset whose default package "DefaultPackage" has the given play mode.
     void WriteSettings(int playMode, const std::string& packageName = "DefaultPackage") {
-        nlohmann::json j = {{"buildPipeline", "BuiltinBuildPipeline"},
-                            {"builtinPackageList",
-                             {{{"packageName", packageName},
-                               {"playMode", playMode},
-                               {"generation", "1"},
-                               {"yooVersion", "1.0.0"}}}},
-                            {"defaultPackageName", "DefaultPackage"},
-                            {"hostUrl", "https://api.test"},
-                            {"cdnUrl", "https://cdn.test"},
-                            {"cdnUrlFallback", "https://fallback.test"}};
-        WriteText(packaged / "Resources/GameSetting.json", j.dump());
+        WriteText(packaged / "Resources/GameSetting.json",
+                  vt_test::SettingsAsset(playMode, packageName).dump());
     }
     void WriteAsset(const std::string& address, const std::string& text) {
         WriteText(content / address.substr(std::string("Assets/").size()), text);

@@ -34,6 +34,9 @@ TEST(LaunchOptions, RejectsBadInputWithAMessage) {
         {{"--frames", "-3"}, "--frames needs a whole number"},
         {{"--step", "0"}, "--step needs seconds"},
         {{"--step", "abc"}, "--step needs seconds"},
+        {{"--step", "0.5s"}, "--step needs seconds"},
+        {{"--step", "1.5"}, "--step needs seconds"},
+        {{"--step", "1e999"}, "--step needs seconds"},
         {{"--seed", "x"}, "--seed needs a whole number"},
         {{"--fullscreen"}, "unknown option '--fullscreen'"},
     };

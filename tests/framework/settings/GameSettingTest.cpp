@@ -1,11 +1,59 @@
-#include "delivery/StartUpFixture.h"
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "framework/core/App.h"
 #include "framework/core/Define.h"
 #include "framework/core/LocalStorageKit.h"
+#include "framework/settings/GameSettingData.h"
+#include "framework/support/EngineFixture.h"
+#include "framework/support/SettingsAsset.h"
 
 using engine::EPlayMode;
 using engine::LogCapture;
 
-struct GameSettingTest : StartUpFixture {};
+namespace {
+
+// The settings asset read from a packaged-files folder of the test's own (or the build's), and a
+// framework host with none of the other layers' kits for the stored CDN addresses.
+struct GameSettingTest : EngineFixture {
+    std::filesystem::path packaged;
+    App::SavedKitRegistry saved;
+
+    void SetUp() override {
+        EngineFixture::SetUp();
+        packaged = std::filesystem::path(dataDir) / "packaged";
+        saved = App::SaveKitRegistry();
+        App::ClearKitRegistry();
+        GameSettingData::Reset();
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        GameSettingData::Reset();
+        App::RestoreKitRegistry(std::move(saved));
+    }
+    void UseTemporaryFolders() {
+        std::filesystem::create_directories(packaged);
+        engine::AppConfig::Set("packagedDir", packaged.string());
+    }
+    static void WriteText(const std::filesystem::path& p, const std::string& s) {
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << s;
+    }
+    // A settings asset whose default package "DefaultPackage" has the given play mode.
+    void WriteSettings(int playMode) {
+        WriteText(packaged / "Resources/GameSetting.json", vt_test::SettingsAsset(playMode).dump());
+    }
+    static App* MakeHost() {
+        auto* go = engine::GameObject::Create("App");
+        return go->AddComponent<App>();
+    }
+};
+
+} // namespace
 
 // The asset the build ships: content/VantorelleGame/Settings/GameSetting.json copied into the
 // packaged files' Resources folder.
@@ -97,7 +145,7 @@ TEST_F(GameSettingTest, PackageElementsAreFoundAndUpdatedByTheirFirstOccurrence)
 TEST_F(GameSettingTest, StoredCdnAddressesWinOverTheAssetAlsoInALaterProcess) {
     UseTemporaryFolders();
     WriteSettings(0);
-    MakeHost(false);
+    MakeHost();
     GameSetting* s = GameSettingData::Setting();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->GetCdnUrl(), "https://cdn.test");
@@ -110,14 +158,11 @@ TEST_F(GameSettingTest, StoredCdnAddressesWinOverTheAssetAlsoInALaterProcess) {
     ASSERT_TRUE(App::LocalStorage()->Save());
 
     // A later process: the asset is read afresh, the stored addresses still win.
-    engine::Engine::Instance().Reset();
-    engine::PrefsStore::Close();
-    engine::EngineOptions o;
-    o.dataDir = data.string();
-    engine::Engine::Instance().Init(o);
+    vt_test::StopEngine();
+    vt_test::StartEngineOn(dataDir);
     engine::SceneManager::CreateScene("Again");
-    ResetStatics();
-    MakeHost(false);
+    GameSettingData::Reset();
+    MakeHost();
     GameSetting* again = GameSettingData::Setting();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->cdnUrl, "https://cdn.test");
