@@ -80,6 +80,7 @@ TEST_F(PlayerDataAnalyticsTest, EveryRecordChangeSendsItsPropertiesAndCurrencyEv
         EXPECT_EQ(Sent(log), c.sent) << c.what;
     }
     EXPECT_TRUE(p.is_remove_ad);
+    EXPECT_EQ(p.life.life, 5) << "lives are switched off";
 
     // A second start on the same host does not send everything twice.
     OlvoSDKService::Instance().InitService(nullptr);
