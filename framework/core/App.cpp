@@ -9,6 +9,7 @@
 #include "framework/core/DefaultLogger.h"
 #include "framework/core/LogKit.h"
 #include "framework/core/PermisionKit.h"
+#include "framework/core/PoolKit.h"
 
 VT_REGISTER_COMPONENT(App, [](engine::FieldReader& r, App& a) { r.Read("startUpAppName", a.startUpAppName); })
 
@@ -24,6 +25,8 @@ struct Host {
     std::unique_ptr<LocalStorageKit> localStorage;
     std::unique_ptr<Fsm<App>> procedure;
     std::unique_ptr<EventKit> event;
+    std::shared_ptr<NetKit> net;
+    std::shared_ptr<NetKit> subNet;
     std::array<Slot, static_cast<size_t>(AppKitSlot::Count)> slots;
 };
 
@@ -94,10 +97,16 @@ HttpKit* App::Http() {
     return static_cast<HttpKit*>(SlotOf(AppKitSlot::Http).kit.get());
 }
 NetKit* App::Net() {
-    return nullptr;
+    return H().net.get();
 }
 NetKit* App::SubNet() {
-    return nullptr;
+    return H().subNet.get();
+}
+void App::SetNet(std::shared_ptr<NetKit> kit) {
+    H().net = std::move(kit);
+}
+void App::SetSubNet(std::shared_ptr<NetKit> kit) {
+    H().subNet = std::move(kit);
 }
 
 void App::InstallKit(AppKitSlot slot, AppKitFactory factory) {
@@ -176,6 +185,8 @@ void App::Awake() {
     h.localStorage = std::make_unique<LocalStorageKit>();
     h.procedure = std::make_unique<Fsm<App>>(this);
     MakeSlot(AppKitSlot::Pool);
+    // The pools live in this layer: the host makes them unless a stand-in was installed.
+    if (!SlotOf(AppKitSlot::Pool).kit) SlotOf(AppKitSlot::Pool).kit = std::make_shared<PoolKit>();
     h.event = std::make_unique<EventKit>();
     MakeSlot(AppKitSlot::Res);
     MakeSlot(AppKitSlot::Config);
@@ -219,7 +230,12 @@ void App::OnDestroy() {
     _isHost = false;
     Host& h = H();
     engine::Engine::Guard("App: audio kit teardown", [this] { DestroySlot(AppKitSlot::Audio); });
-    engine::Engine::Guard("App: pool kit teardown", [this] { DestroySlot(AppKitSlot::Pool); });
+    engine::Engine::Guard("App: pool kit teardown", [this] {
+        if (SlotOf(AppKitSlot::Pool).factory.destroy)
+            DestroySlot(AppKitSlot::Pool);
+        else if (PoolKit* pool = Pool())
+            pool->Destroy();
+    });
     engine::Engine::Guard("App: local storage teardown", [&h] {
         if (h.localStorage) h.localStorage->Destroy();
     });
@@ -232,6 +248,8 @@ void App::OnDestroy() {
     for (AppKitSlot s :
          {AppKitSlot::Http, AppKitSlot::UI, AppKitSlot::Audio, AppKitSlot::Config, AppKitSlot::Res})
         SlotOf(s).kit.reset();
+    h.net.reset();
+    h.subNet.reset();
     h.event.reset();
     SlotOf(AppKitSlot::Pool).kit.reset();
     h.procedure.reset();

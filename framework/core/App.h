@@ -15,7 +15,7 @@
 // Pool, Event, Res, Config, Audio, UI, Http. Tick order: Audio, Procedure, Event, UI. Teardown order:
 // Audio, Pool, LocalStorage, Procedure, Config, Res (Event, UI and Http have none).
 // The start-up procedure (the launcher) is installed the same way: App::SetStartUpProcedure<T>().
-// Net and SubNet stay empty: the host never builds the socket kit.
+// The host makes the pool kit itself. Net and SubNet stay empty: the host never builds the socket kit.
 #pragma once
 #include <functional>
 #include <memory>
@@ -69,6 +69,10 @@ public:
     static NetKit* Net();
     static HttpKit* Http();
     static NetKit* SubNet();
+    // The host never connects: whoever opens a socket connection puts its kit here (released when
+    // the host is destroyed).
+    static void SetNet(std::shared_ptr<NetKit> kit);
+    static void SetSubNet(std::shared_ptr<NetKit> kit);
 
     static void InstallKit(AppKitSlot slot, AppKitFactory factory);
     template <class K>

@@ -141,6 +141,7 @@ TEST_F(AppTest, WithoutHigherLayersTheHostStillRunsItsOwnKits) {
     EXPECT_TRUE(capture.Contains("App: no start-up procedure is installed"));
     ASSERT_NE(App::Event(), nullptr);
     ASSERT_NE(App::LocalStorage(), nullptr);
+    EXPECT_NE(App::Pool(), nullptr) << "the pools live in the host's own layer";
     EXPECT_EQ(App::UI(), nullptr);
     engine::Engine::Instance().RunFrame();
 }
