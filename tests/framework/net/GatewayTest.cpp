@@ -150,9 +150,29 @@ TEST_F(NetTest, FailedRequestsComeBackFinishedWhileTheTextAndJsonFormsFail) {
     EXPECT_FALSE(Run(http.GetBinary(url)).GetResult().has_value());
     EXPECT_EQ(ErrorOf(http.GetJson(url)), "GetJson " + url + " failed");
     EXPECT_NE(ErrorOf(http.PostJson(url, {})), "");
+    EXPECT_EQ(Run(http.Post(url, {})).GetResult()->Timeout(), 0) << "a post has no time-out";
 
     Reply("/list.json", Json::array({1, 2}));
     EXPECT_NE(ErrorOf(http.GetJson(server->Url("/list.json"))), "") << "a reply must be a JSON object";
+}
+
+TEST_F(NetTest, AServerWhoseCertificateDoesNotValidateFailsTheRequest) {
+    vt_test::TestCertificates certs(fs::path(dataDir) / "ca");
+    ASSERT_TRUE(certs.ok) << "openssl could not make the test certificates";
+    vt_test::TestHttpServer tls(root.string(), certs.certFile, certs.keyFile);
+    ASSERT_TRUE(tls.ok());
+    Reply("/hello.json", Json{{"ok", true}});
+    HttpKit& http = *App::Http();
+    LogCapture log;
+    const std::string url = tls.Url("/hello.json", "https", "localhost");
+    auto request = Run(http.Get(url)).GetResult();
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->result(), engine::WebResult::ConnectionError) << "an authority nobody trusts";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, request->error()));
+    EXPECT_EQ(ErrorOf(http.GetJson(url)), "GetJson " + url + " failed");
+    engine::AppConfig::Set("web.caFile", certs.caFile);
+    EXPECT_EQ(Run(http.GetJson(url)).GetResult()["ok"], true)
+        << "the same server once its authority is known";
 }
 
 TEST_F(NetTest, TheEnvelopeDecryptsOnlySuccessfulRepliesAndNeverLogsThePayload) {
