@@ -30,8 +30,10 @@ float RubberDelta(float overStretching, float viewSize) {
            (overStretching < 0 ? -1.f : 1.f);
 }
 
+} // namespace
+
 // Critically damped spring towards a target, as the well-known SmoothDamp.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+float ScrollRect::SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
     smoothTime = std::max(0.0001f, smoothTime);
     float omega = 2 / smoothTime;
     float x = omega * dt;
@@ -46,7 +48,6 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     }
     return out;
 }
-} // namespace
 
 ScrollRect::ScrollRect() = default;
 

@@ -55,6 +55,10 @@ public:
 
     RectTransform* viewRect() const;
 
+protected:
+    // Critically damped spring towards a target (the well-known SmoothDamp); `velocity` carries over frames.
+    static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt);
+
 private:
     struct Bounds {
         Vec2 min, max;
