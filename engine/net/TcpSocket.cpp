@@ -94,9 +94,10 @@ SocketError TcpSocket::Connect(const std::string& host, int port, std::chrono::m
     if (errno != EINPROGRESS) return FromErrno(errno);
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                          std::chrono::steady_clock::now());
-        if (left.count() <= 0) return SocketError::TimedOut;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return SocketError::TimedOut;
+        // Rounded up, so the wait never ends before the deadline.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
         pollfd fds[2] = {{_fd, POLLOUT, 0}, {_wakeFd, POLLIN, 0}};
         int r = ::poll(fds, 2, static_cast<int>(left.count()));
         if (r < 0 && errno == EINTR) continue;

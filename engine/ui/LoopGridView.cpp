@@ -14,6 +14,7 @@ void LoopGridView::InitGridView(int itemTotalCount, ItemSource source) {
     _cell = {DefaultItemExtent(0), DefaultItemExtent(1)};
     for (auto& p : mItemPrefabDataList)
         if (GameObject* go = p.mItemPrefab.Get()) go->SetActive(false);
+    ParkAll(); // a new source: every item is asked for anew
     SetListItemCount(itemTotalCount, true);
 }
 

@@ -16,6 +16,8 @@ void LoopListView::InitListView(int itemTotalCount, ItemSource source, const Loo
     _extent = DefaultItemExtent(horizontal ? 0 : 1);
     for (auto& p : mItemPrefabDataList)
         if (GameObject* go = p.mItemPrefab.Get()) go->SetActive(false);
+    ParkAll(); // a new source: every item is asked for anew
+    ClearSnapData();
     SetListItemCount(itemTotalCount, true);
 }
 

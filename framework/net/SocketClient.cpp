@@ -124,11 +124,10 @@ void SocketClient::DisConnect() {
         if (conn->thread.get_id() == std::this_thread::get_id()) conn->thread.detach();
         _currStatus = SocketStatus::DisConnect;
     }
-    {
-        std::lock_guard lock(_syncSendSAEAQueueLockObj);
-        _sendSAEAQueue.clear();
-    }
+    // After the socket thread is done, so no send it was finishing puts its buffer back.
     if (conn->thread.joinable()) conn->thread.join();
+    std::lock_guard lock(_syncSendSAEAQueueLockObj);
+    _sendSAEAQueue.clear();
 }
 
 void SocketClient::Drop(const std::shared_ptr<Connection>& conn, SocketStatus reported) {
@@ -227,7 +226,12 @@ void SocketClient::Run(std::shared_ptr<Connection> conn, SocketStatus startedAs,
         Drop(conn, startedAs); // a failed connect reports the status it started in
         return;
     }
-    _currStatus = SocketStatus::Connected;
+    {
+        // A DisConnect that came in meanwhile wins: its status stays.
+        std::lock_guard lock(_connLock);
+        if (_conn != conn) return;
+        _currStatus = SocketStatus::Connected;
+    }
     LogKit::I("Client : 连接服务器 [ " + conn->socket.RemoteEndPoint() + " ] 成功");
     if (conn->onConnect) conn->onConnect(true, startedAs);
     if (conn->stop) return;
