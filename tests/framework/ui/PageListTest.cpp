@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/Canvas.h"
@@ -65,6 +66,11 @@ protected:
         canvas = uiRoot->GetComponentInChildren<Canvas>();
         ASSERT_NE(canvas, nullptr);
         if (!EventSystem::current()) GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+        RectTransform* backdrop = MakeRect("Backdrop", canvas->transform());
+        backdrop->SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        backdrop->gameObject()->AddComponent<Image>()->SetColor(Color::FromHex("#bfe3ef")); // sky
+        card = AssetDatabase::LoadSprite("Assets/VantorelleGame/Bundles/UI/common/panel_cream.png");
+        ASSERT_NE(card, nullptr);
     }
 
     // A viewport of `size` design units at the canvas's centre, with its content.
@@ -72,19 +78,22 @@ protected:
         RectTransform* vp = MakeRect(name, canvas->transform(), size);
         vp->SetAnchoredPosition(at);
         vp->gameObject()->AddComponent<RectMask2D>();
-        vp->gameObject()->AddComponent<Image>()->SetColor(Color{0.95f, 0.85f, 0.65f, 1}); // sand
+        vp->gameObject()->AddComponent<Image>()->SetColor(Color::FromHex("#f2d8a7")); // sand
         RectTransform* content = MakeRect("Content", vp, {0, 0});
         View* view = vp->gameObject()->template AddComponent<View>();
         view->content = content;
         return view;
     }
-    // An item template: a panel with a label.
+    // An item template: a cream card with a deep-teal label.
     GameObject* Template(Transform* parent, const char* name, Vec2 size) {
         RectTransform* rt = MakeRect(name, parent, size);
-        rt->gameObject()->AddComponent<Image>();
+        auto* image = rt->gameObject()->AddComponent<Image>();
+        image->SetSprite(card);
+        image->SetType(Image::Type::Sliced);
         RectTransform* label = MakeRect("Label", rt, size * 0.5f);
         auto* text = label->gameObject()->AddComponent<Text>();
-        text->SetFontSize(64);
+        text->SetFontSize(120);
+        text->SetColor(Color::FromHex("#1f5f63"));
         text->SetAlignment(TextAnchor::MiddleCenter);
         return rt->gameObject();
     }
@@ -96,6 +105,7 @@ protected:
     }
 
     Canvas* canvas = nullptr;
+    std::shared_ptr<Sprite> card;
 };
 
 } // namespace
@@ -168,8 +178,8 @@ TEST_F(ListViewTest, PageListSnapsPageByPageAndItsDotsFollow) {
     dots->SetAnchoredPosition({0, -520});
     RectTransform* dot = MakeRect("Dot", dots, {60, 60});
     dot->gameObject()->AddComponent<Image>()->SetColor(Color{0, 0, 0, 0});
-    for (auto [name, color] : {std::pair{"DotNormal", Color{0.95f, 0.85f, 0.65f, 1}},
-                               std::pair{"DotSelect", Color{0.12f, 0.37f, 0.39f, 1}}})
+    for (auto [name, color] : {std::pair{"DotNormal", Color::FromHex("#f2d8a7")},
+                               std::pair{"DotSelect", Color::FromHex("#1f5f63")}})
         MakeRect(name, dot, {48, 48})->gameObject()->AddComponent<Image>()->SetColor(color);
 
     auto* pages = view->gameObject()->AddComponent<PageList>();
@@ -177,7 +187,6 @@ TEST_F(ListViewTest, PageListSnapsPageByPageAndItsDotsFollow) {
     pages->_isClickEvent = true;
     pages->dotsRoot = dots;
     pages->dotTemplate = dot->gameObject();
-    const Color colours[] = {{0.96f, 0.73f, 0.26f, 1}, {0.18f, 0.56f, 0.51f, 1}, {0.91f, 0.45f, 0.35f, 1}};
     std::vector<int> finished;
     pages->onSnapFinish = [&](LoopListView*, LoopListViewItem* item) {
         finished.push_back(item ? item->ItemIndex() : -1);
@@ -186,7 +195,6 @@ TEST_F(ListViewTest, PageListSnapsPageByPageAndItsDotsFollow) {
         3,
         [&](LoopListView* v, int i) {
             LoopListViewItem* item = v->NewListViewItem("Page");
-            item->gameObject()->GetComponent<Image>()->SetColor(colours[i]);
             item->gameObject()->GetComponentInChildren<Text>()->SetText(std::to_string(i + 1));
             return item;
         },
@@ -242,8 +250,9 @@ TEST_F(ListViewTest, PageListSnapsPageByPageAndItsDotsFollow) {
     const std::string shot = std::string(VT_BINARY_DIR) + "/page_list.png";
     ASSERT_TRUE(Graphics::SaveScreenshot(shot));
     pictures::Picture pic = pictures::ReadScreen();
-    // Page 3 (coral) fills the view; the third dot is deep teal, the others sand.
-    EXPECT_LE(pictures::Distance(pic.At(135, 200), pictures::Hex(0xe8735a)), 6);
+    // Page 3's cream card fills the view; the third dot is deep teal, the others sand.
+    EXPECT_EQ(view->GetShownItemByItemIndex(2)->gameObject()->GetComponentInChildren<Text>()->text(), "3");
+    EXPECT_LE(pictures::Distance(pic.At(70, 300), pictures::Hex(0xfff4df)), 6);
     EXPECT_LE(pictures::Distance(pic.At(160, 370), pictures::Hex(0x1f5f63)), 6);
     EXPECT_LE(pictures::Distance(pic.At(110, 370), pictures::Hex(0xf2d8a7)), 6);
 
