@@ -1,8 +1,6 @@
 #include "sdk/OlvoSDK.h"
 
-#include "engine/async/Task.h"
 #include "engine/cloud/RemoteConfigService.h"
-#include "engine/core/AppConfig.h"
 #include "engine/core/Debug.h"
 #include "sdk/QZTConfig.h"
 
@@ -43,58 +41,6 @@ void OlvoSDK::CrashLog(const std::string& message) {
     engine::Debug::Log(Tag + " CrashLog: " + message);
 }
 
-void OlvoSDK::ShowBanner(const std::string& placement) {
-    _bannerRequest = 1;
-    engine::Debug::Log(Tag + " ShowBanner: " + placement);
-}
-
-void OlvoSDK::HideBanner() {
-    _bannerRequest = -1;
-    engine::Debug::Log(Tag + " HideBanner");
-}
-
-namespace {
-const std::string kRewardedSetting = "ads.rewardedResult";
-
-std::string RewardedOutcome() {
-    return engine::AppConfig::GetString(kRewardedSetting, "granted");
-}
-
-engine::Task<void> PlayRewardedVideo(std::function<void()> onRewarded,
-                                     std::function<void(std::string)> onFailed, bool granted) {
-    co_await engine::Delay(OlvoSDK::RewardedSeconds);
-    if (granted) {
-        if (onRewarded) onRewarded();
-    } else if (onFailed) {
-        onFailed("the video was closed before its end");
-    }
-}
-} // namespace
-
-bool OlvoSDK::IsRewardAdReady() {
-    return RewardedOutcome() != "unavailable";
-}
-
-void OlvoSDK::LoadRewardAd() {
-    engine::Debug::Log(Tag + " LoadRewardAd");
-}
-
-void OlvoSDK::ShowRewardAd(const std::string& placement, std::function<void()> onRewarded,
-                           std::function<void(std::string)> onFailed) {
-    if (!IsRewardAdReady()) {
-        engine::Debug::LogError(Tag + " RewardAd is not ready. Call <OlvoSDk.LoadRewardAd> again.");
-        LoadRewardAd();
-        return;
-    }
-    const std::string outcome = RewardedOutcome();
-    if (outcome != "granted" && outcome != "refused")
-        engine::Debug::LogWarning(Tag + " " + kRewardedSetting + " \"" + outcome +
-                                  "\" is not granted, refused or unavailable; the video is refused");
-    _lastRewardPlacement = placement;
-    engine::Debug::Log(Tag + " ShowRewardAd: " + placement);
-    PlayRewardedVideo(std::move(onRewarded), std::move(onFailed), outcome == "granted").Forget();
-}
-
 void OlvoSDK::SetScreen(const std::string& screen, const std::string& extra) {
     _currentScreen = screen;
     engine::Debug::Log(Tag + " SetScreen: " + screen + " " + extra);
@@ -103,6 +49,31 @@ void OlvoSDK::SetScreen(const std::string& screen, const std::string& extra) {
 void OlvoSDK::ShowRating() {
     ++_ratingRequests;
     engine::Debug::Log(Tag + " ShowRating");
+}
+
+void OlvoSDKCallbacks::ClearAll() {
+    App::OnAppPaused.Clear();
+    App::OnAppQuit.Clear();
+    ConsentFlow::OnConsentResult.Clear();
+    ConsentFlow::OnAttResult.Clear();
+    Ads::OnAdsInitComplete.Clear();
+    Ads::OnBannerADStartLoad.Clear();
+    Ads::OnBannerADLoaded.Clear();
+    Ads::OnInterstitialADStartLoad.Clear();
+    Ads::OnInterstitialADLoaded.Clear();
+    Ads::OnInterstitialADFailed.Clear();
+    Ads::OnInterstitialADClosed.Clear();
+    Ads::OnRewardedADStartLoad.Clear();
+    Ads::OnRewardedADLoaded.Clear();
+    Ads::OnRewardADFailed.Clear();
+    Ads::OnRewardADClosed.Clear();
+    Remote::OnRemoteFetchComplete.Clear();
+    SDK::OnFirebaseReady.Clear();
+    SDK::OnOlvoServiceReady.Clear();
+    SDK::OnOlvoUserAuthResult.Clear();
+    SDK::OnFirebaseUserAuthResult.Clear();
+    SDK::OnDebuggerDisplayed.Clear();
+    SDK::OnDeeplinkCallback.Clear();
 }
 
 } // namespace Olvo

@@ -113,6 +113,8 @@ public:
     VT_GAME_EVENT(Event_FirebaseRemoteConfigFetchComplete);
     VT_GAME_EVENT(Event_AppPaused);
     VT_GAME_EVENT(Event_ShowADSwitch2Background);
+    // The advertisement announced by Event_ShowADSwitch2Background did not show.
+    VT_GAME_EVENT(Event_ShowADSwitch2BackgroundCancel);
     VT_GAME_EVENT(Event_LanguageChange);
     VT_GAME_EVENT(Event_IncreaseMainLevel);
     // (counter, value): "b_level" or "b_play" changed.

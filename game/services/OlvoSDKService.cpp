@@ -6,7 +6,6 @@
 #include "framework/core/App.h"
 #include "framework/core/EventKit.h"
 #include "framework/core/LogKit.h"
-#include "game/data/CoroutineUtil.h"
 #include "game/data/GameConst.h"
 #include "game/data/GameInterADRemoteConfig.h"
 #include "game/data/ILUtil.h"
@@ -20,6 +19,18 @@
 #include "sdk/Log.h"
 #include "sdk/OlvoSDK.h"
 
+namespace {
+using Callbacks = Olvo::OlvoSDK::Callbacks;
+
+void Dispatch(const std::string& event) {
+    if (EventKit* events = App::Event()) events->DispatchEvent(event);
+}
+} // namespace
+
+OlvoSDKService::~OlvoSDKService() {
+    Unsubscribe();
+}
+
 void OlvoSDKService::InitService(std::function<void()> onFirebaseReady) {
     // The game data learns of the services only through these: its events and the reporter hook.
     GameAnalytics::ListenToPlayerData();
@@ -28,12 +39,82 @@ void OlvoSDKService::InitService(std::function<void()> onFirebaseReady) {
     if (_initService) return;
     _initService = true;
     _onFirebaseReady = std::move(onFirebaseReady);
-    // The cloud suite's ready report: on the next frame, as a started suite would send it.
-    CoroutineUtil::Instance()->StartDelayed(1, [] {
-        if (!OlvoSDKService::HasInstance()) return;
-        auto& service = OlvoSDKService::Instance();
-        if (service._onFirebaseReady) service._onFirebaseReady();
-    });
+    Subscribe();
+    auto defaults = GetDefaultRemoteData();
+    Olvo::OlvoSDKInitConfig config = Olvo::OlvoSDKInitConfig::Builder()
+                                         .SetAutoRecordFinishedLevels(false)
+                                         .SetUseCustomConsent(false)
+                                         .SetAutoLoadWhenAdsReady(true)
+                                         .SetDebugMode(Olvo::Log::Level() == Olvo::LogLevel::Max)
+                                         .SetDefaultRemoteData(&defaults)
+                                         .Build();
+    Olvo::OlvoSDK::Init(config, nullptr);
+}
+
+void OlvoSDKService::Subscribe() {
+    if (_subscribed) return;
+    _subscribed = true;
+    Callbacks::App::OnAppPaused.Subscribe({this, &OlvoSDKService::OnAppPaused});
+    Callbacks::App::OnAppQuit.Subscribe({this, &OlvoSDKService::OnAppQuit});
+    Callbacks::ConsentFlow::OnConsentResult.Subscribe({this, &OlvoSDKService::OnConsentResult});
+    Callbacks::ConsentFlow::OnAttResult.Subscribe({this, &OlvoSDKService::OnAttResult});
+    Callbacks::SDK::OnFirebaseReady.Subscribe({this, &OlvoSDKService::OnFirebaseReady});
+    Callbacks::SDK::OnOlvoServiceReady.Subscribe({this, &OlvoSDKService::OnOlvoServiceReady});
+    Callbacks::SDK::OnOlvoUserAuthResult.Subscribe({this, &OlvoSDKService::OnOlvoUserAuthResult});
+    Callbacks::SDK::OnFirebaseUserAuthResult.Subscribe({this, &OlvoSDKService::OnFirebaseUserAuthResult});
+    Callbacks::Ads::OnAdsInitComplete.Subscribe({this, &OlvoSDKService::OnAdsInitComplete});
+    Callbacks::Ads::OnBannerADLoaded.Subscribe({this, &OlvoSDKService::OnBannerADLoaded});
+    Callbacks::Ads::OnInterstitialADLoaded.Subscribe({this, &OlvoSDKService::OnInterstitialADLoaded});
+    Callbacks::Ads::OnInterstitialADFailed.Subscribe({this, &OlvoSDKService::OnInterstitialADFailed});
+    Callbacks::Ads::OnRewardedADLoaded.Subscribe({this, &OlvoSDKService::OnRewardedADLoaded});
+    Callbacks::Ads::OnRewardADFailed.Subscribe({this, &OlvoSDKService::OnRewardADFailed});
+    Callbacks::Remote::OnRemoteFetchComplete.Subscribe({this, &OlvoSDKService::OnRemoteFetchComplete});
+}
+
+void OlvoSDKService::Unsubscribe() {
+    if (!_subscribed) return;
+    _subscribed = false;
+    Callbacks::App::OnAppPaused.Unsubscribe({this, &OlvoSDKService::OnAppPaused});
+    Callbacks::App::OnAppQuit.Unsubscribe({this, &OlvoSDKService::OnAppQuit});
+    Callbacks::ConsentFlow::OnConsentResult.Unsubscribe({this, &OlvoSDKService::OnConsentResult});
+    Callbacks::ConsentFlow::OnAttResult.Unsubscribe({this, &OlvoSDKService::OnAttResult});
+    Callbacks::SDK::OnFirebaseReady.Unsubscribe({this, &OlvoSDKService::OnFirebaseReady});
+    Callbacks::SDK::OnOlvoServiceReady.Unsubscribe({this, &OlvoSDKService::OnOlvoServiceReady});
+    Callbacks::SDK::OnOlvoUserAuthResult.Unsubscribe({this, &OlvoSDKService::OnOlvoUserAuthResult});
+    Callbacks::SDK::OnFirebaseUserAuthResult.Unsubscribe({this, &OlvoSDKService::OnFirebaseUserAuthResult});
+    Callbacks::Ads::OnAdsInitComplete.Unsubscribe({this, &OlvoSDKService::OnAdsInitComplete});
+    Callbacks::Ads::OnBannerADLoaded.Unsubscribe({this, &OlvoSDKService::OnBannerADLoaded});
+    Callbacks::Ads::OnInterstitialADLoaded.Unsubscribe({this, &OlvoSDKService::OnInterstitialADLoaded});
+    Callbacks::Ads::OnInterstitialADFailed.Unsubscribe({this, &OlvoSDKService::OnInterstitialADFailed});
+    Callbacks::Ads::OnRewardedADLoaded.Unsubscribe({this, &OlvoSDKService::OnRewardedADLoaded});
+    Callbacks::Ads::OnRewardADFailed.Unsubscribe({this, &OlvoSDKService::OnRewardADFailed});
+    Callbacks::Remote::OnRemoteFetchComplete.Unsubscribe({this, &OlvoSDKService::OnRemoteFetchComplete});
+}
+
+void OlvoSDKService::OnFirebaseReady(bool success) {
+    if (success && _onFirebaseReady) _onFirebaseReady();
+}
+
+void OlvoSDKService::OnAdsInitComplete() {
+    Olvo::Log::I("[OlvoCallback][OnAdsInitComplete]");
+}
+
+void OlvoSDKService::OnBannerADLoaded() {
+    Olvo::Log::I("[OlvoCallback][OnBannerADLoaded]");
+    Callbacks::Ads::OnBannerADLoaded.Unsubscribe({this, &OlvoSDKService::OnBannerADLoaded});
+    HasBannerADLoaded = true;
+    Olvo::OlvoSDK::ShowBanner("");
+}
+
+void OlvoSDKService::OnRemoteFetchComplete(bool success) {
+    if (!success) return;
+    try {
+        Dispatch(GameConst::Event_FirebaseRemoteConfigFetchComplete);
+        IsFetchSuccess = true;
+    } catch (const std::exception& e) {
+        Olvo::Log::Exception(e.what());
+        FirebaseUtil::LogException(e);
+    }
 }
 
 bool OlvoSDKService::IsCanShowInterAD() {
@@ -81,9 +162,22 @@ void OlvoSDKService::TryShowInterAD(const std::string& category, std::function<v
     try {
         _lastCategory = category;
         ++_offerCount;
-        // No advertisement can be shown yet, so an allowed offer ends the same way as a refused one.
-        IsCanShowInterAD();
-        if (callback) callback();
+        if (!IsCanShowInterAD()) {
+            if (callback) callback();
+            return;
+        }
+        Dispatch(GameConst::Event_ShowADSwitch2Background);
+        Olvo::OlvoSDK::ShowInterstitialAd(
+            category,
+            [callback] {
+                LocalData::Instance().UpdateInterstitialTime(TimeUtil::GetCurrentTimeStamp());
+                if (callback) callback();
+            },
+            [callback](std::string) {
+                // Nothing covered the game: no cool-down, and the coming resume is the player's own.
+                Dispatch(GameConst::Event_ShowADSwitch2BackgroundCancel);
+                if (callback) callback();
+            });
     } catch (const std::exception& e) {
         LogKit::E(e.what());
     }
@@ -93,9 +187,14 @@ void OlvoSDKService::TryShowRadAD(const std::string& category, std::function<voi
                                   std::function<void(std::string)> failedCallback) {
     try {
         if (Olvo::OlvoSDK::IsRewardAdReady()) {
-            if (EventKit* events = App::Event())
-                events->DispatchEvent(GameConst::Event_ShowADSwitch2Background);
-            Olvo::OlvoSDK::ShowRewardAd(category, std::move(rewardCallback), std::move(failedCallback));
+            Dispatch(GameConst::Event_ShowADSwitch2Background);
+            Olvo::OlvoSDK::ShowRewardAd(category, std::move(rewardCallback),
+                                        [failedCallback = std::move(failedCallback)](std::string reason) {
+                                            // A video that never showed leaves no warning behind; after
+                                            // one that showed, the resume has already taken it.
+                                            Dispatch(GameConst::Event_ShowADSwitch2BackgroundCancel);
+                                            if (failedCallback) failedCallback(std::move(reason));
+                                        });
         } else {
             TipUtil::ShowTip(ILUtil::Translate("tip/ad_no_ready"));
         }

@@ -61,7 +61,7 @@ TEST_F(DailyChestStory, ClaimPaysTheBaseCoinsCountingUpAndTheQueueGoesOnOnce) {
     EXPECT_EQ(counter->_txtNum->text(), "100");
 
     // No video is ready: the video claim says so and pays nothing.
-    engine::AppConfig::Set("ads.rewardedResult", "unavailable");
+    vt_test::AdsTestKit::Stop();
     ASSERT_TRUE(Tap("ui:ChestRewardView/trans_btns_parent/btn_ad_claim"));
     EXPECT_TRUE(StepUntil(
         [] {

@@ -1,8 +1,8 @@
 // The ground of the fixtures that run the game's own code: a data folder of their own, the game clock
 // held at `now` in UTC, and the process-wide settings, clock and SDK log level put back at the end.
-// ForgetGameRecords drops the game's records and remote values as the end of a process would, and the
-// services' state in the binaries that link them (support/ForgetServices.cpp). It starts no engine;
-// the fixtures built on it do.
+// ForgetGameRecords drops the game's records, remote values and advertisement state as the end of a
+// process would, and the services' state in the binaries that link them (support/ForgetServices.cpp).
+// It starts no engine; the fixtures built on it do.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -23,6 +23,8 @@
 #include "game/data/SettingData.h"
 #include "game/data/TimeUtil.h"
 #include "sdk/Log.h"
+#include "sdk/OlvoSDK.h"
+#include "support/AdsTestKit.h"
 
 class GameClockFixture : public ::testing::Test {
 protected:
@@ -36,6 +38,12 @@ protected:
         setenv("TZ", "UTC", 1);
         tzset();
         TimeUtil::SetNowProvider([this] { return now; });
+        // Consent already given and the advertisement network on short timings but without fill, so no
+        // dialog, panel or banner waits for a tap or covers a screen; the tests of advertisements
+        // start the service with fill (AdsTestKit::Start).
+        vt_test::AdsTestKit::Timings("watch");
+        engine::AppConfig::Set("ads.fillRate", 0.0);
+        engine::AppConfig::Set("consent.answer", "accept");
     }
     void TearDown() override {
         TimeUtil::SetNowProvider(nullptr);
@@ -54,6 +62,7 @@ protected:
         MainDailyChestData::DestroyInstance();
         RemoteConfig::Reset();
         engine::RemoteConfigService::Instance().Reset();
+        Olvo::OlvoSDK::ResetAdsForTests();
         if (forgetServices) forgetServices();
     }
 

@@ -118,6 +118,8 @@ void RadaVevLevelLogic::Subscribe() {
                     view);
     ::Subscribe(GameConst::Event_ShowADSwitch2Background,
                 EventDelegate<>(this, &RadaVevLevelLogic::OnShowADSwitch2Background), view);
+    ::Subscribe(GameConst::Event_ShowADSwitch2BackgroundCancel,
+                EventDelegate<>(this, &RadaVevLevelLogic::OnShowADSwitch2BackgroundCancel), view);
     ::Subscribe(GameConst::Event_Cheat_PassLevel,
                 EventDelegate<bool>(this, &RadaVevLevelLogic::OnShowPassLevelBtn), view);
     ::Subscribe(GameConst::Event_RadaVevLevelView_PauseBtnClick,
@@ -627,6 +629,8 @@ void RadaVevLevelLogic::OnPassLevelBtnClick() {
 void RadaVevLevelLogic::OnExit() {
     Unsubscribe(GameConst::Event_ShowADSwitch2Background,
                 EventDelegate<>(this, &RadaVevLevelLogic::OnShowADSwitch2Background));
+    Unsubscribe(GameConst::Event_ShowADSwitch2BackgroundCancel,
+                EventDelegate<>(this, &RadaVevLevelLogic::OnShowADSwitch2BackgroundCancel));
     Unsubscribe(GameConst::Event_AppPaused, EventDelegate<bool>(this, &RadaVevLevelLogic::OnAppPaused));
     Unsubscribe(GameConst::Event_RadaVevLevelView_PauseBtnClick,
                 EventDelegate<>(this, &RadaVevLevelLogic::OnBackBtnClick));

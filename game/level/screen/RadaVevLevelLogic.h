@@ -69,6 +69,7 @@ public:
     void FinishTutorial() override;
 
     void OnShowADSwitch2Background() { _isShowADSwitch2Background = true; }
+    void OnShowADSwitch2BackgroundCancel() { _isShowADSwitch2Background = false; }
     void OnShowPassLevelBtn(bool isShow);
     void OnPassLevelBtnClick();
     void OnCheatHintAllTreasures(bool isHint);

@@ -1,5 +1,6 @@
 // The free item popup's advertisement cell: the item's icon and the amount ("x1") with a watch button.
-// Its button shows no advertisement yet: the click handler is empty, and the popup's reward action.
+// The button offers a rewarded advertisement through the game-side gate; one watched to its end adds
+// one of the item to the wallet and then runs the popup's reward action. One offer at a time.
 #pragma once
 #include <functional>
 
@@ -18,10 +19,19 @@ public:
     EPropId _propId = EPropId::None;
     std::function<void()> _onADRewardCallback;
 
-    // Keeps the item and the action and adds one more click listener to the button on each call.
+    // The placement of the offer and the wallet category of what it pays.
+    static inline const std::string VideoCategory = "mainshop_rewarded";
+    static inline const std::string EarnCategory = "mainshop_rewardedget";
+
+    // Keeps the item and the action; the button gets its click listener once, however often the
+    // popup refreshes (each listener would offer, and pay, one more advertisement per tap).
     void InitWidget(EPropId propId, std::function<void()> onADReward);
     void RefreshWidget();
 
+    bool IsWaitingForVideo() const { return _waitingForVideo; }
+
 private:
     void OnADClick();
+    bool _listening = false;
+    bool _waitingForVideo = false;
 };

@@ -41,6 +41,10 @@ void ItemFreeStoreView::OnDeviceBack() {
     CloseFreeStore();
 }
 
+void ItemFreeStoreView::OnADReward() {
+    CloseFreeStore();
+}
+
 void ItemFreeStoreView::Refresh() {
     const UIArgs& args = Args();
     if (args.empty()) {

@@ -33,6 +33,7 @@ protected:
 
 private:
     void Refresh();
-    void OnADReward() {}
+    // The item was earned with an advertisement: the offer is over.
+    void OnADReward();
     void OnExchangeSuccess() {}
 };

@@ -47,13 +47,13 @@ TEST_F(HomeScreenshotTest, TheHomeScreenMatchesItsReference) {
         ASSERT_TRUE(WritePng(reference, shot.width, shot.height, shot.rgba.data()));
         GTEST_SKIP() << "reference written: " << reference;
     }
-    // What the picture must show, whatever the reference: the green Play button near the bottom,
-    // the cream chest card above it, the cream coin pill at the top left.
-    auto play = shot.At(85, 452);
+    // What the picture must show, whatever the reference: the green Play button near the bottom
+    // (above the banner's room), the cream chest card above it, the cream coin pill at the top left.
+    auto play = shot.At(85, 430);
     EXPECT_GT(play[1], play[0] + 30) << "Play is green";
-    EXPECT_LE(Distance(shot.At(230, 390), {0xff, 0xf4, 0xdf}), 40) << "the chest card is cream";
+    EXPECT_LE(Distance(shot.At(230, 368), {0xff, 0xf4, 0xdf}), 40) << "the chest card is cream";
     EXPECT_LE(Distance(shot.At(40, 20), {0xff, 0xf4, 0xdf}), 40) << "the coin pill is cream";
-    EXPECT_LE(Distance(shot.At(120, 398), {0x1f, 0x5f, 0x63}), 40) << "the chest bar's frame is deep teal";
+    EXPECT_LE(Distance(shot.At(120, 376), {0x1f, 0x5f, 0x63}), 40) << "the chest bar's frame is deep teal";
 
     Picture ref = pictures::ReadPng(reference);
     ASSERT_EQ(ref.width, shot.width);

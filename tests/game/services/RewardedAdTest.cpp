@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/AppConfig.h"
 #include "engine/core/Debug.h"
 #include "framework/core/EventKit.h"
 #include "game/data/GameConst.h"
@@ -13,49 +12,70 @@
 #include "game/screens/popups/PopupsFixture.h"
 #include "game/services/OlvoSDKService.h"
 #include "sdk/OlvoSDK.h"
+#include "support/AdsTestKit.h"
 
 namespace {
 
-// Rewarded videos through the game-side service, with the stand-in's outcome set per case; the
-// timeline records the level screen's warning and the callbacks in the order they came.
+using vt_test::AdsTestKit;
+
+// Rewarded videos through the game-side service over the simulated mediation; the timeline records
+// the level screen's warning (and its taking back) and the callbacks in the order they came.
 class RewardedAdTest : public PopupsFixture {
 protected:
     void SetUp() override {
         PopupsFixture::SetUp();
         App::Event()->AddEvent(GameConst::Event_ShowADSwitch2Background,
                                EventDelegate<>([this] { timeline.push_back("switch"); }));
+        App::Event()->AddEvent(GameConst::Event_ShowADSwitch2BackgroundCancel,
+                               EventDelegate<>([this] { timeline.push_back("cancel"); }));
     }
     void Offer() {
         OlvoSDKService::TryShowRadAD(
             "dally_rewarded", [this] { timeline.push_back("reward"); },
-            [this](std::string reason) {
-                timeline.push_back("failed:" + std::string(reason.empty() ? "" : "reason"));
-            });
+            [this](std::string reason) { timeline.push_back("failed:" + reason); });
     }
     std::vector<std::string> timeline;
 };
 
-TEST_F(RewardedAdTest, TheVideoEndsLaterWithTheOutcomeTheSettingNames) {
+TEST_F(RewardedAdTest, TheVideoPaysOnlyWhenWatchedToItsEnd) {
     struct Case {
-        const char* outcome; // "" leaves the setting unset
+        const char* what;
+        const char* viewer; // "" starts no advertisement service
+        bool failDisplay;
         std::vector<std::string> atOnce, atEnd;
         bool toast;
     };
     const std::vector<Case> cases = {
-        {"", {"switch"}, {"switch", "reward"}, false},
-        {"granted", {"switch"}, {"switch", "reward"}, false},
-        {"refused", {"switch"}, {"switch", "failed:reason"}, false},
-        {"unavailable", {}, {}, true},
+        {"watched to the end", "watch", false, {"switch"}, {"switch", "reward"}, false},
+        {"closed early",
+         "close",
+         false,
+         {"switch"},
+         {"switch", "cancel", "failed:the video was closed before its end"},
+         false},
+        {"failed to display",
+         "watch",
+         true,
+         {"switch"},
+         {"switch", "cancel", "failed:fail next display"},
+         false},
+        {"none loaded", "", false, {}, {}, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.outcome);
-        engine::AppConfig::Clear();
-        if (*c.outcome) engine::AppConfig::Set("ads.rewardedResult", c.outcome);
+        SCOPED_TRACE(c.what);
+        AdsTestKit::Stop();
+        if (*c.viewer) {
+            AdsTestKit::Start(c.viewer);
+            Seconds(AdsTestKit::ReadySeconds);
+            ASSERT_TRUE(Olvo::OlvoSDK::IsRewardAdReady());
+        }
+        if (c.failDisplay) AdsTestKit::Mediation().FailNextDisplay(engine::AdFormat::Rewarded);
         timeline.clear();
         Offer();
         EXPECT_EQ(timeline, c.atOnce);
-        Seconds(Olvo::OlvoSDK::RewardedSeconds + 0.2f);
+        Seconds(AdsTestKit::VideoSeconds + 0.2f);
         EXPECT_EQ(timeline, c.atEnd);
+        EXPECT_FALSE(AdsTestKit::Mediation().IsShowingFullScreen());
         TipView* tip = TipUtil::View();
         const bool toast =
             tip && tip->IsActive() && tip->CurrentText() == ILUtil::Translate("tip/ad_no_ready");
@@ -65,7 +85,11 @@ TEST_F(RewardedAdTest, TheVideoEndsLaterWithTheOutcomeTheSettingNames) {
 }
 
 TEST_F(RewardedAdTest, AVideoAskedForWhileNoneIsReadyCallsNothingAndAsksForAnother) {
-    engine::AppConfig::Set("ads.rewardedResult", "unavailable");
+    AdsTestKit::Start("watch");
+    AdsTestKit::Mediation().FailNextLoad(engine::AdFormat::Rewarded);
+    Seconds(AdsTestKit::ReadySeconds);
+    ASSERT_TRUE(Olvo::OlvoSDK::IsAdsReady());
+    ASSERT_FALSE(Olvo::OlvoSDK::IsRewardAdReady());
     engine::LogCapture log;
     bool called = false;
     Olvo::OlvoSDK::ShowRewardAd(
@@ -74,6 +98,7 @@ TEST_F(RewardedAdTest, AVideoAskedForWhileNoneIsReadyCallsNothingAndAsksForAnoth
     EXPECT_FALSE(called);
     EXPECT_TRUE(log.Contains("[Olvo] RewardAd is not ready. Call <OlvoSDk.LoadRewardAd> again."));
     EXPECT_TRUE(log.Contains("[Olvo] LoadRewardAd"));
+    EXPECT_TRUE(Olvo::OlvoSDK::IsRewardAdReady()) << "the new request loaded one";
 }
 
 } // namespace

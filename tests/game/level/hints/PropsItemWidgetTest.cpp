@@ -15,8 +15,11 @@
 #include "game/level/hints/PropsItemWidget.h"
 #include "game/screens/popups/PopupsFixture.h"
 #include "sdk/OlvoSDK.h"
+#include "support/AdsTestKit.h"
 
 namespace {
+
+using vt_test::AdsTestKit;
 
 const std::string kTemplate = "Assets/VantorelleGame/Bundles/Prefab/ViewWidgets/Level/PropsItemWidget.prefab";
 
@@ -42,6 +45,14 @@ protected:
         App::Event()->AddEvent(GameConst::Event_CoinChange, record("coin"));
         App::Event()->AddEvent(GameConst::Event_ShowADSwitch2Background,
                                EventDelegate<>([this] { ++switches; }));
+        Videos("watch");
+    }
+    // The advertisement service anew: "watch" or "close" as the viewer, "" for none at all.
+    void Videos(const std::string& viewer) {
+        AdsTestKit::Stop();
+        if (viewer.empty()) return;
+        AdsTestKit::Start(viewer);
+        Seconds(AdsTestKit::ReadySeconds);
     }
     static PropsItemWidget* Make(engine::Transform* parent) {
         engine::GameObject* go = engine::TemplateLoader::Instantiate(kTemplate, parent);
@@ -97,17 +108,17 @@ TEST_F(PropsItemWidgetTest, APressSpendsFromStockElseBuysWithCoinsElseAsksForAVi
     struct Case {
         const char* what;
         int hints, coins;
-        std::string video; // the rewarded-video outcome setting
+        std::string video; // the viewer of the rewarded video, "" when none is ready
         int hintsAfter, coinsAfter, usesAfter, switchesAfter;
         std::vector<std::string> changes;
         std::string badgesAfter;
     };
     const std::vector<Case> cases = {
-        {"from stock", 2, 0, "granted", 1, 0, 1, 0, {"hint:main_hint:1"}, "stock 1"},
+        {"from stock", 2, 0, "watch", 1, 0, 1, 0, {"hint:main_hint:1"}, "stock 1"},
         {"bought with exactly the price",
          0,
          100,
-         "granted",
+         "watch",
          0,
          0,
          1,
@@ -117,32 +128,34 @@ TEST_F(PropsItemWidgetTest, APressSpendsFromStockElseBuysWithCoinsElseAsksForAVi
         {"one coin short, the video pays out",
          0,
          99,
-         "granted",
+         "watch",
          0,
          99,
          1,
          1,
          {"hint:main_rewardedget:1", "hint:main_hint:1"},
          "video"},
-        {"one coin short, the video is closed early", 0, 99, "refused", 0, 99, 0, 1, {}, "video"},
-        {"one coin short, no video ready", 0, 99, "unavailable", 0, 99, 0, 0, {}, "video"},
+        {"one coin short, the video is closed early", 0, 99, "close", 0, 99, 0, 1, {}, "video"},
+        {"one coin short, no video ready", 0, 99, "", 0, 99, 0, 0, {}, "video"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        engine::AppConfig::Set("ads.rewardedResult", c.video);
+        Videos(c.video);
         Wallet(c.hints, c.coins);
         Init(widget);
         uses = switches = 0;
         widget->_btnWidget->Press();
-        Seconds(Olvo::OlvoSDK::RewardedSeconds + 0.2f);
+        Seconds(AdsTestKit::VideoSeconds + 0.2f);
         EXPECT_EQ(PlayerData::Instance().hint, c.hintsAfter);
         EXPECT_EQ(PlayerData::Instance().coin, c.coinsAfter);
         EXPECT_EQ(uses, c.usesAfter);
         EXPECT_EQ(switches, c.switchesAfter) << "the level screen hears of the video before it shows";
+        if (c.switchesAfter) {
+            EXPECT_EQ(Olvo::OlvoSDK::LastRewardPlacement(), "main_hint");
+        }
         EXPECT_EQ(changes, c.changes);
         EXPECT_EQ(Badges(), c.badgesAfter);
     }
-    EXPECT_EQ(Olvo::OlvoSDK::LastRewardPlacement(), "main_hint");
     ASSERT_NE(TipUtil::View(), nullptr);
     EXPECT_EQ(TipUtil::View()->CurrentText(), ILUtil::Translate("tip/ad_no_ready"));
 }
@@ -152,9 +165,9 @@ TEST_F(PropsItemWidgetTest, TheRewardArrivesLaterAndIsSpentThen) {
     Init(widget);
     widget->_btnWidget->Press();
     EXPECT_EQ(uses, 0) << "not before the video has ended";
-    Seconds(Olvo::OlvoSDK::RewardedSeconds * 0.5f);
+    Seconds(AdsTestKit::VideoSeconds * 0.5f);
     EXPECT_EQ(uses, 0);
-    Seconds(Olvo::OlvoSDK::RewardedSeconds);
+    Seconds(AdsTestKit::VideoSeconds);
     EXPECT_EQ(uses, 1);
     EXPECT_EQ(PlayerData::Instance().hint, 0);
 }
@@ -190,7 +203,7 @@ TEST_F(PropsItemWidgetTest, AVideoThatEndsAfterTheLevelScreenClosedKeepsTheHintI
     widget->_btnWidget->Press();
     engine::Object::DestroyImmediate(widget->gameObject());
     widget = nullptr;
-    Seconds(Olvo::OlvoSDK::RewardedSeconds + 0.2f);
+    Seconds(AdsTestKit::VideoSeconds + 0.2f);
     EXPECT_EQ(PlayerData::Instance().hint, 1);
     EXPECT_EQ(uses, 0);
 }

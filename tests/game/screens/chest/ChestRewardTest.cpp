@@ -11,6 +11,7 @@
 #include "game/screens/hud/CoinLabelWidget.h"
 #include "game/screens/success/SuccessFixture.h"
 #include "sdk/OlvoSDK.h"
+#include "support/AdsTestKit.h"
 
 using namespace engine;
 
@@ -18,6 +19,10 @@ namespace {
 
 class ChestRewardTest : public SuccessFixture {
 protected:
+    void SetUp() override {
+        SuccessFixture::SetUp();
+        vt_test::AdsTestKit::Fill(); // the video claim has videos to show
+    }
     // A win that fills the first chest (one level), the popup up and waiting for a choice.
     void WinTheFirstChest() {
         StartAtHome(0);
@@ -76,7 +81,7 @@ TEST_F(ChestRewardTest, ClaimPaysTheBaseCoinsCountsTheCounterUpMovesTheChestOnAn
 
 TEST_F(ChestRewardTest, WithNoVideoReadyTheAdClaimOnlySaysSoAndThePointerKeepsMoving) {
     WinTheFirstChest();
-    AppConfig::Set("ads.rewardedResult", "unavailable");
+    vt_test::AdsTestKit::Stop(); // no video loaded
     const int before = PlayerData::Instance().coin;
     RectTransform* pointer = Chest()->mulSliderWidget->rectPoint.Get();
     Chest()->btn_ad_claim->onClick.Invoke();
@@ -132,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Pointer, ChestVideoTest,
 
 TEST_F(ChestRewardTest, ARefusedVideoLeavesThePointerStoppedAndClaimStillPaysTheBase) {
     WinTheFirstChest();
-    AppConfig::Set("ads.rewardedResult", "refused");
+    AppConfig::Set("ads.viewer", "close"); // the player closes the video early
     const int before = PlayerData::Instance().coin;
     Chest()->btn_ad_claim->onClick.Invoke();
     RectTransform* pointer = Chest()->mulSliderWidget->rectPoint.Get();

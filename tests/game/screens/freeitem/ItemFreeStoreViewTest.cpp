@@ -4,9 +4,13 @@
 #include "game/data/GameConst.h"
 #include "game/data/ILUtil.h"
 #include "game/data/PlayerData.h"
-#include "game/screens/freeitem/ItemFreeStoreView.h"
+#include "game/data/TipUtil.h"
+#include "game/data/TipView.h"
 #include "game/data/support/RemoteValues.h"
+#include "game/screens/freeitem/ItemFreeStoreView.h"
 #include "game/screens/popups/PopupsFixture.h"
+#include "sdk/OlvoSDK.h"
+#include "support/AdsTestKit.h"
 
 using namespace engine;
 
@@ -55,7 +59,7 @@ TEST_F(ItemFreeStoreViewTest, TheHintOfferShowsItsIconTheAmountTwiceAndTheRemote
     EXPECT_EQ(view->txt_title->text(), ILUtil::Translate("free_item/title"));
 }
 
-TEST_F(ItemFreeStoreViewTest, ReopeningTakesTheNewItemAndTheButtonsGrantNothing) {
+TEST_F(ItemFreeStoreViewTest, ReopeningTakesTheNewItemAndWithNoVideoReadyTheButtonsGrantNothing) {
     ItemFreeStoreView* view = Open({static_cast<int>(EPropId::Coin)});
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->_propId, EPropId::Coin) << "a plain integer argument names the item too";
@@ -70,7 +74,7 @@ TEST_F(ItemFreeStoreViewTest, ReopeningTakesTheNewItemAndTheButtonsGrantNothing)
     EXPECT_EQ(view->_propId, EPropId::Hint);
     EXPECT_EQ(view->_freeADProduct->_imgIcon->sprite(), PlayerData::Instance().GetPropSprite(EPropId::Hint));
     EXPECT_EQ(exchange->onClick.listenerCount(), exchangeListeners + 1) << "each refresh adds one more";
-    EXPECT_EQ(ad->onClick.listenerCount(), adListeners + 1);
+    EXPECT_EQ(ad->onClick.listenerCount(), adListeners) << "one listener: one video a tap";
 
     // An item without a picture shows none.
     App::UI()->OpenSync<ItemFreeStoreView>({EPropId::Life});
@@ -80,9 +84,38 @@ TEST_F(ItemFreeStoreViewTest, ReopeningTakesTheNewItemAndTheButtonsGrantNothing)
     int coins = PlayerData::Instance().coin, hints = PlayerData::Instance().hint;
     exchange->Press();
     ad->Press();
+    Frames(2);
     EXPECT_EQ(PlayerData::Instance().coin, coins);
     EXPECT_EQ(PlayerData::Instance().hint, hints);
     EXPECT_TRUE(IsOpen<ItemFreeStoreView>());
+    EXPECT_EQ(TipUtil::View()->CurrentText(), ILUtil::Translate("tip/ad_no_ready"));
+}
+
+TEST_F(ItemFreeStoreViewTest, AVideoWatchedToItsEndAddsTheItemAndClosesTheOffer) {
+    struct Case {
+        const char* viewer;
+        int hintsAdded;
+        bool openAfter;
+    };
+    for (const Case& c : {Case{"watch", 1, false}, Case{"close", 0, true}}) {
+        SCOPED_TRACE(c.viewer);
+        vt_test::AdsTestKit::Stop();
+        vt_test::AdsTestKit::Start(c.viewer);
+        Seconds(vt_test::AdsTestKit::ReadySeconds);
+        ItemFreeStoreView* view = Open({EPropId::Hint});
+        ASSERT_NE(view, nullptr);
+        App::UI()->OpenSync<ItemFreeStoreView>({EPropId::Hint}); // a refresh adds no second offer
+        const int hints = PlayerData::Instance().hint;
+        view->_freeADProduct->_btnAD->Press();
+        view->_freeADProduct->_btnAD->Press(); // a second tap while the video runs changes nothing
+        Seconds(vt_test::AdsTestKit::VideoSeconds + 0.3f);
+        EXPECT_EQ(PlayerData::Instance().hint, hints + c.hintsAdded);
+        EXPECT_EQ(Olvo::OlvoSDK::LastRewardPlacement(), FreeADProductItemWidget::VideoCategory);
+        Frames(40);
+        EXPECT_EQ(IsOpen<ItemFreeStoreView>(), c.openAfter);
+        if (c.openAfter) App::UI()->Close<ItemFreeStoreView>();
+        Frames(40);
+    }
 }
 
 TEST_F(ItemFreeStoreViewTest, CloseAndBackDestroyThePopup) {
