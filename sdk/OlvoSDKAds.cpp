@@ -93,6 +93,8 @@ void OlvoSDK::StartConsentFlow() {
 }
 
 void OlvoSDK::OnOlvoConsentOver(int code) {
+    // An answer after the timer started the service applies to the requests from now on.
+    Service().Mediation().SetPersonalizedAds(OlvoConsent::CanPersonalizeAds());
     AdServiceHandler();
     Callbacks::ConsentFlow::InvokeOnConsentResult(code);
     CheckNotiPermission();

@@ -6,6 +6,7 @@
 
 #include "engine/assets/TemplateLoader.h"
 #include "engine/cloud/CloudCommon.h"
+#include "engine/cloud/ServiceScreenTaps.h"
 #include "engine/core/AppConfig.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -13,7 +14,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -42,11 +42,6 @@ std::string Viewer() {
 Text* TextAt(GameObject* root, const char* path) {
     Transform* t = root ? root->transform()->Find(path) : nullptr;
     return t ? t->gameObject()->GetComponent<Text>() : nullptr;
-}
-
-Button* ButtonAt(GameObject* root, const char* path) {
-    Transform* t = root ? root->transform()->Find(path) : nullptr;
-    return t ? t->gameObject()->GetComponent<Button>() : nullptr;
 }
 
 GameObject* Overlay(const std::string& settingKey, const std::string& def) {
@@ -236,9 +231,6 @@ void LocalAdMediation::StartDisplay(const std::string& unitId) {
         t->SetText(format == AdFormat::Rewarded ? "Rewarded video" : "Interstitial");
     if (Text* t = TextAt(panel, "creative/txt_body"))
         t->SetText("Creative #" + std::to_string(u.creative) + (_personalized ? "" : " (not personalised)"));
-    if (Button* b = ButtonAt(panel, "btn_close")) b->onClick.AddListener([] { Instance().PressClose(); });
-    if (Button* b = ButtonAt(panel, "creative/btn_cta"))
-        b->onClick.AddListener([] { Instance().PressCallToAction(); });
     RefreshCountdown();
     Record("displayed", format, unitId, {{"placement", _show.placement}, {"creative", _show.creative}});
     // The advertisement's own screen covers the game: the game loses focus and pauses.
@@ -271,6 +263,12 @@ void LocalAdMediation::RefreshCountdown() {
 
 void LocalAdMediation::Tick() {
     if (!_show.active || _show.closing) return;
+    // The panel takes its own taps: the game has no focus while it shows.
+    if (TappedThisFrame(_show.panel.Get(), "btn_close")) {
+        PressClose();
+        if (!_show.active) return;
+    }
+    if (TappedThisFrame(_show.panel.Get(), "creative/btn_cta")) PressCallToAction();
     _show.elapsed += Time::unscaledDeltaTime;
     if (_show.format == AdFormat::Rewarded && !_show.rewarded && _show.elapsed >= _show.duration) {
         _show.rewarded = true;

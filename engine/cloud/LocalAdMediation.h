@@ -68,8 +68,7 @@ public:
     GameObject* FullScreenPanel() const;
     double SecondsLeft() const { return _show.active ? std::max(0.0, _show.duration - _show.elapsed) : 0.0; }
     bool CanClose() const;
-    // Taps on the panel's close and call-to-action buttons (the harness and tests; the panel's
-    // buttons call the same).
+    // The panel's close and call-to-action buttons (a tap on them calls these; so may tests).
     void PressClose();
     void PressCallToAction();
     GameObject* BannerStrip() const;

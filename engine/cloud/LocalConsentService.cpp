@@ -7,12 +7,13 @@
 
 #include "engine/assets/TemplateLoader.h"
 #include "engine/cloud/CloudCommon.h"
+#include "engine/cloud/ServiceScreenTaps.h"
 #include "engine/core/AppConfig.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/AtomicFile.h"
-#include "engine/ui/Button.h"
 
 namespace engine {
 
@@ -119,14 +120,20 @@ void LocalConsentService::RequestConsent(const ConsentRequest& request, std::fun
         }
         GameObject::DontDestroyOnLoad(dialog);
         _dialog = dialog;
-        auto wire = [dialog](const char* path, bool accepted) {
-            if (Transform* t = dialog->transform()->Find(path))
-                if (auto* b = t->gameObject()->GetComponent<Button>())
-                    b->onClick.AddListener([accepted] { Instance().Answer(accepted); });
-        };
-        wire("panel/btn_accept", true);
-        wire("panel/btn_deny", false);
+        // The dialog takes its own taps, whatever the game's input module lets through meanwhile.
+        if (_hooks.BeginInstall())
+            _hooks.Keep(Engine::Instance().AddSystem(
+                FramePhase::Update, [] { Instance().ReadTaps(); }, 61));
     });
+}
+
+void LocalConsentService::ReadTaps() {
+    GameObject* dialog = _dialog.Get();
+    if (!dialog) return;
+    if (TappedThisFrame(dialog, "panel/btn_accept"))
+        Answer(true);
+    else if (TappedThisFrame(dialog, "panel/btn_deny"))
+        Answer(false);
 }
 
 void LocalConsentService::Answer(bool accepted) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/cloud/IConsentService.h"
+#include "engine/core/EngineHooks.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -29,7 +30,7 @@ public:
     bool CanPersonalizeAds() const override;
     bool HasAnswer() const override;
 
-    // The dialog on screen, if any, and the player's two buttons (the dialog's buttons call these).
+    // The dialog on screen, if any, and the player's answer (a tap on its buttons calls this).
     GameObject* Dialog() const { return _dialog.Get(); }
     void Answer(bool accepted);
 
@@ -41,6 +42,7 @@ private:
     void Load() const;
     void Store(bool accepted);
     void Finish();
+    void ReadTaps();
 
     mutable bool _loaded = false;
     mutable bool _answered = false;
@@ -48,6 +50,7 @@ private:
     mutable std::string _loadedFrom;
     std::vector<std::function<void(int)>> _waiting;
     Ref<GameObject> _dialog;
+    EngineHooks _hooks;
 };
 
 } // namespace engine

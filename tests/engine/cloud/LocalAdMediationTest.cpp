@@ -178,7 +178,7 @@ TEST_F(LocalAdMediationTest, ARewardedPanelCountsDownRewardsAtItsEndAndClosesWhe
     Seconds(2);
     EXPECT_TRUE(m.IsShowingFullScreen()) << "it stays until the player closes it";
     timeline.clear();
-    panel->transform()->Find("btn_close")->gameObject()->GetComponent<Button>()->Press();
+    m.PressClose();
     EXPECT_EQ(timeline, (std::vector<std::string>{"resume", "focus", "hidden rewarded"}));
     EXPECT_FALSE(m.IsShowingFullScreen());
 }

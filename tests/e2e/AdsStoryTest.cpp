@@ -1,0 +1,198 @@
+// Advertisements as a player meets them, on the whole game headless: the interstitial after a won
+// level past the gate's level, the rewarded video from the hint button, the banner under the level
+// panel and the consent dialog. The full-size pictures in docs/screens/ads.md are these screens,
+// written with: VT_UPDATE_REFERENCE=1 ./test_e2e --gtest_filter='AdsDocs*'
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/LevelPlayFixture.h"
+#include "engine/cloud/LocalAdMediation.h"
+#include "engine/cloud/LocalConsentService.h"
+#include "engine/core/AppConfig.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "game/data/LocalData.h"
+#include "game/data/PlayerData.h"
+#include "game/data/support/RemoteValues.h"
+#include "game/screens/popups/LevelPauseView.h"
+#include "game/services/OlvoSDKService.h"
+#include "support/AdsTestKit.h"
+#include "support/ScreenPictures.h"
+
+namespace {
+
+using engine::LocalAdMediation;
+using pictures::Distance;
+using pictures::Picture;
+
+class AdsStory : public LevelPlayFixture {
+protected:
+    void SetUp() override {
+        LevelPlayFixture::SetUp();
+        vt_test::AdsTestKit::Fill();
+        engine::AppConfig::Set("ads.viewer", "player"); // the player taps close here
+        engine::AppConfig::Set("ads.interstitialSeconds", 1.0);
+        engine::AppConfig::Set("ads.rewardedSeconds", 1.0);
+        // The gate opens from the first level on, with a minute of cool-down.
+        testsupport::SetRemoteValues(
+            {{"inter_ad_config", R"({"enable": true, "pass_level": 1, "cold_time": 60})"}});
+    }
+    void TearDown() override {
+        testsupport::ResetRemote();
+        LevelPlayFixture::TearDown();
+    }
+    static LocalAdMediation& Ads() { return LocalAdMediation::Instance(); }
+    // Where a widget of a local service's own screen (a screen overlay) is drawn.
+    static engine::Vec2 OnScreen(const char* path, engine::GameObject* root) {
+        auto* rect = dynamic_cast<engine::RectTransform*>(root->transform()->Find(path));
+        engine::Vec3 c[4];
+        rect->GetWorldCorners(c);
+        return engine::RectTransformUtility::WorldToScreenPoint(nullptr, (c[0] + c[2]) * 0.5f);
+    }
+    static bool PauseShown() {
+        auto* v = App::UI()->GetUI<LevelPauseView>();
+        return v && !v->IsDestroyPending() && v->gameObject()->activeInHierarchy();
+    }
+    // The interstitial that greets level 1, closed once it may be; then the cool-down is let pass
+    // and the level won: the second one covers the start of the success screen.
+    void WinUnderAnInterstitial() {
+        PlayFromHome(1);
+        ASSERT_TRUE(StepUntil([] { return Ads().IsShowingFullScreen(); }, 300)) << "main_start";
+        EXPECT_EQ(OlvoSDKService::LastInterADCategory(), "main_start");
+        Seconds(1.1f);
+        Ads().PressClose();
+        Seconds(0.5f);
+        EXPECT_FALSE(PauseShown()) << "the resume after the advertisement opens no pause popup";
+        EXPECT_EQ(LocalData::Instance().last_play_interstitial_time, now) << "the dismissal stamps";
+        now += 61;
+        for (auto left = Remaining(); !left.empty(); left = Remaining()) {
+            TapItem(left.front());
+            Seconds(0.4f);
+        }
+        ASSERT_TRUE(StepUntil([] { return Ads().IsShowingFullScreen(); }, 400)) << "main_end";
+        EXPECT_EQ(OlvoSDKService::LastInterADCategory(), "main_end");
+        Seconds(0.3f);
+    }
+    // Level 0 with an empty wallet: the hint button offers a video.
+    void HintUnderAVideo() {
+        PlayFromHome(0);
+        PlayerData::Instance().hint = 0;
+        PlayerData::Instance().coin = 0;
+        ASSERT_TRUE(StepUntil([] { return Olvo::OlvoSDK::IsRewardAdReady(); }, 400));
+        TapWidget(View()->HintPropWidget()->transform());
+        ASSERT_TRUE(StepUntil([] { return Ads().IsShowingFullScreen(); }, 30)) << "the video shows";
+        Seconds(0.3f);
+    }
+    void BannerUnderTheLevelPanel() {
+        PlayFromHome(0);
+        ASSERT_TRUE(StepUntil([] { return Ads().BannerStrip() != nullptr; }, 400));
+        Seconds(0.5f);
+    }
+    void ConsentAsked() {
+        engine::AppConfig::Set("consent.answer", "");
+        StoreProgress(0, true);
+        StartRoot();
+        ASSERT_TRUE(
+            StepUntil([] { return engine::LocalConsentService::Instance().Dialog() != nullptr; }, 600));
+        Seconds(1);
+    }
+};
+
+TEST_F(AdsStory, AnInterstitialCoversTheGameAfterAWinPastTheGatesLevelAndTheSuccessScreenFollows) {
+    WinUnderAnInterstitial();
+    Picture shot = pictures::ReadScreen();
+    EXPECT_LE(Distance(shot.At(10, 470), {0x1f, 0x5f, 0x63}), 30) << "the backdrop covers the screen";
+    EXPECT_LE(Distance(shot.At(40, 200), {0xff, 0xf4, 0xdf}), 30) << "the cream creative card";
+    EXPECT_FALSE(Ads().CanClose()) << "no close button before the countdown is over";
+    Seconds(1);
+    ASSERT_TRUE(Ads().CanClose());
+    Tap(OnScreen("btn_close", Ads().FullScreenPanel())); // the game has no focus: the panel takes the tap
+    EXPECT_FALSE(Ads().IsShowingFullScreen());
+    ASSERT_TRUE(StepUntil([] { return Success() != nullptr; }, 400));
+    EXPECT_FALSE(PauseShown());
+}
+
+TEST_F(AdsStory, TheHintButtonsVideoPaysOnlyWhenWatchedAndAFailedOneLeavesNoPauseWarningBehind) {
+    HintUnderAVideo();
+    Picture shot = pictures::ReadScreen();
+    EXPECT_LE(Distance(shot.At(10, 470), {0x1f, 0x5f, 0x63}), 30) << "the backdrop covers the screen";
+    EXPECT_TRUE(Ads().CanClose()) << "a video may be left at any time";
+    Seconds(1);
+    Ads().PressClose();
+    Seconds(0.5f);
+    EXPECT_FALSE(PauseShown());
+    EXPECT_EQ(PlayerData::Instance().hint, 0) << "the video's hint was spent at once";
+    EXPECT_TRUE(View()->HintPropWidget() != nullptr);
+
+    // A video that cannot show: nothing is paid, and the player's own trip out of the game later
+    // still pauses the level.
+    ASSERT_TRUE(StepUntil([] { return Olvo::OlvoSDK::IsRewardAdReady(); }, 200));
+    Ads().FailNextDisplay(engine::AdFormat::Rewarded);
+    TapWidget(View()->HintPropWidget()->transform());
+    Seconds(0.5f);
+    EXPECT_FALSE(Ads().IsShowingFullScreen());
+    engine::Engine::Instance().SendApplicationPause(true);
+    engine::Engine::Instance().SendApplicationPause(false);
+    EXPECT_TRUE(StepUntil([] { return PauseShown(); }, 60)) << "the warning of the failed video is gone";
+}
+
+TEST_F(AdsStory, TheBannerLiesInTheRoomUnderTheLevelPanel) {
+    BannerUnderTheLevelPanel();
+    Picture shot = pictures::ReadScreen();
+    EXPECT_LE(Distance(shot.At(135, 465), {0xf2, 0xd8, 0xa7}), 40) << "the sand banner card";
+    EXPECT_LE(Distance(shot.At(40, 395), {0xff, 0xf4, 0xdf}), 30) << "the info panel is still in view";
+}
+
+TEST_F(AdsStory, TheConsentDialogIsAskedOnceAndItsAnswerKept) {
+    ConsentAsked();
+    Picture shot = pictures::ReadScreen();
+    EXPECT_LE(Distance(shot.At(135, 240), {0xff, 0xf4, 0xdf}), 30) << "the cream dialog";
+    Tap(OnScreen("panel/btn_accept", engine::LocalConsentService::Instance().Dialog()));
+    EXPECT_EQ(engine::LocalConsentService::Instance().Dialog(), nullptr);
+    EXPECT_TRUE(engine::LocalConsentService::Instance().CanPersonalizeAds());
+    ASSERT_TRUE(StepUntil([] { return Olvo::OlvoSDK::IsAdsReady(); }, 120));
+    EXPECT_TRUE(Ads().PersonalizedAds());
+}
+
+// The full-size pictures of the notes, written only when references are refreshed.
+class AdsDocs : public AdsStory {
+protected:
+    AdsDocs() {
+        screenWidth = 1080;
+        screenHeight = 1920;
+    }
+    static void Save(const std::string& name) {
+        Picture f = pictures::ReadScreen();
+        const std::string path = std::string(VT_SOURCE_DIR) + "/docs/screens/" + name;
+        EXPECT_TRUE(engine::WritePng(path, f.width, f.height, f.rgba.data())) << path;
+    }
+};
+
+TEST_F(AdsDocs, WritesTheInterstitial) {
+    if (!pictures::Updating()) GTEST_SKIP() << "only when references are refreshed";
+    WinUnderAnInterstitial();
+    Save("ad_interstitial.png");
+}
+
+TEST_F(AdsDocs, WritesTheRewardedVideo) {
+    if (!pictures::Updating()) GTEST_SKIP() << "only when references are refreshed";
+    HintUnderAVideo();
+    Save("ad_rewarded.png");
+}
+
+TEST_F(AdsDocs, WritesTheBanner) {
+    if (!pictures::Updating()) GTEST_SKIP() << "only when references are refreshed";
+    BannerUnderTheLevelPanel();
+    Save("ad_banner.png");
+}
+
+TEST_F(AdsDocs, WritesTheConsentDialog) {
+    if (!pictures::Updating()) GTEST_SKIP() << "only when references are refreshed";
+    ConsentAsked();
+    Save("consent.png");
+}
+
+} // namespace
