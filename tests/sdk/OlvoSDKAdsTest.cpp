@@ -18,6 +18,7 @@
 #include "engine/platform/PrefsStore.h"
 #include "sdk/ADService.h"
 #include "sdk/OlvoSDK.h"
+#include "support/FreshEngine.h"
 
 using namespace engine;
 using Olvo::OlvoSDK;
@@ -32,13 +33,7 @@ protected:
         char tmpl[] = "/tmp/vt_sdkads_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
-        Engine::Instance().Reset();
-        EngineOptions o;
-        o.fixedStep = 1.0 / 60.0;
-        o.dataDir = dir;
-        Engine::Instance().Init(o);
-        Platform::ResetCache();
-        PrefsStore::Close();
+        vt_test::StartEngineOn(dir);
         SceneManager::SetActiveScene(SceneManager::CreateScene("Main"));
         AppConfig::Clear();
         AppConfig::Set("ads.initSeconds", 0.0);
@@ -58,9 +53,7 @@ protected:
         OlvoSDK::Callbacks::ClearAll();
         RemoteConfigService::Instance().Reset();
         AppConfig::Clear();
-        Engine::Instance().Reset();
-        PrefsStore::Close();
-        Platform::ResetCache();
+        vt_test::StopEngine();
         std::filesystem::remove_all(dir);
     }
     static void Frames(int n) {

@@ -16,6 +16,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "support/FreshEngine.h"
 
 using namespace engine;
 
@@ -37,14 +38,7 @@ protected:
         char tmpl[] = "/tmp/vt_ads_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
-        Engine::Instance().Reset();
-        EngineOptions o;
-        o.fixedStep = 1.0 / 60.0;
-        o.dataDir = dir;
-        o.seed = 7;
-        o.hasSeed = true;
-        Engine::Instance().Init(o);
-        Platform::ResetCache();
+        vt_test::StartEngineOn(dir);
         SceneManager::SetActiveScene(SceneManager::CreateScene("Main"));
         AppConfig::Clear();
         AppConfig::Set("ads.initSeconds", 0.2);
@@ -57,8 +51,7 @@ protected:
     void TearDown() override {
         m.Reset();
         AppConfig::Clear();
-        Engine::Instance().Reset();
-        Platform::ResetCache();
+        vt_test::StopEngine();
         std::filesystem::remove_all(dir);
     }
     void Frames(int n) {
