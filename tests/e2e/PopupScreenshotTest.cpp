@@ -60,7 +60,7 @@ TEST_F(PopupScreenshotTest, ThePausePopupMatchesItsReference) {
     EXPECT_LE(Distance(shot.At(190, 175), Hex(0x2f8f83)), 40) << "sound is on";
     EXPECT_LE(Distance(shot.At(190, 212), Hex(0x2f8f83)), 40) << "music is on";
     EXPECT_LE(Distance(shot.At(204, 250), Hex(0xcbbfa6)), 40) << "vibration is off";
-    EXPECT_LE(Distance(shot.At(135, 296), Hex(0x46a397)), 40) << "Continue is teal";
+    EXPECT_LE(Distance(shot.At(135, 296), Hex(0x206764)), 40) << "Continue is deep teal";
     EXPECT_LE(Distance(shot.At(135, 341), Hex(0xee876f)), 40) << "Quit is coral";
 }
 

@@ -51,7 +51,7 @@ TEST_F(SuccessScreenshotTest, TheChestPopupAndTheSuccessScreenMatchTheirReferenc
         if (pictures::MatchesReference(shot, "chest")) {
             // Whatever the reference: the yellow video claim over the teal Claim, the game dimmed behind.
             EXPECT_LE(Distance(shot.At(76, 366), Hex(0xf7c254)), 40) << "the video claim is yellow";
-            EXPECT_LE(Distance(shot.At(89, 412), Hex(0x39978b)), 40) << "Claim is teal";
+            EXPECT_LE(Distance(shot.At(89, 412), Hex(0x1f6061)), 40) << "Claim is deep teal";
             auto behind = shot.At(180, 15);
             EXPECT_LT(behind[0] + behind[1] + behind[2], 3 * 0x60) << "dimmed behind";
         }
@@ -71,7 +71,7 @@ TEST_F(SuccessScreenshotTest, TheChestPopupAndTheSuccessScreenMatchTheirReferenc
     // The coral banner, the yellow Next over the teal Home.
     EXPECT_LE(Distance(shot.At(60, 40), Hex(0xd86b55)), 40) << "the banner is coral";
     EXPECT_LE(Distance(shot.At(82, 412), Hex(0xf7c152)), 40) << "Next is yellow";
-    EXPECT_LE(Distance(shot.At(99, 455), Hex(0x39978b)), 40) << "Home is teal";
+    EXPECT_LE(Distance(shot.At(99, 455), Hex(0x1f6061)), 40) << "Home is deep teal";
 }
 
 } // namespace
