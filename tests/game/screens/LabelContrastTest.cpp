@@ -22,9 +22,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/screens/support/ScreensFixture.h"
+#include "game/screens/support/TemplateWalk.h"
 #include "support/ScreenPictures.h"
 
 using namespace engine;
+using templatewalk::Shown;
+using templatewalk::WorldRect;
 
 namespace {
 
@@ -47,18 +50,6 @@ struct Face {
 
 class LabelContrastTest : public ScreensFixture {
 protected:
-    static bool Shown(const GameObject* go, const GameObject* root) {
-        for (const Transform* t = go->transform(); t; t = t->parent()) {
-            if (!t->gameObject()->activeSelf()) return false;
-            if (t->gameObject() == root) return true;
-        }
-        return true;
-    }
-    static Rect WorldRect(const RectTransform* rt) {
-        Vec3 c[4];
-        rt->GetWorldCorners(c);
-        return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
-    }
     static bool Draws(const Image* i) { return i->enabled() && (i->sprite() || i->color().a >= 0.5f); }
     // The nearest drawn picture at or above `go`.
     static const Image* FaceOf(const GameObject* go) {

@@ -15,8 +15,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/screens/support/ScreensFixture.h"
+#include "game/screens/support/TemplateWalk.h"
 
 using namespace engine;
+using templatewalk::Shown;
+using templatewalk::WorldRect;
 
 namespace {
 
@@ -30,23 +33,6 @@ struct Target {
 
 class TouchTargetsTest : public ScreensFixture {
 protected:
-    // Shown when it and every parent up to the template's root are active.
-    static bool Shown(const GameObject* go, const GameObject* root) {
-        for (const Transform* t = go->transform(); t; t = t->parent()) {
-            if (!t->gameObject()->activeSelf()) return false;
-            if (t->gameObject() == root) return true;
-        }
-        return true;
-    }
-    static Rect WorldRect(const RectTransform* rt) {
-        Vec3 c[4];
-        rt->GetWorldCorners(c);
-        float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
-              x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
-        float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
-              y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
-        return {x0, y0, x1 - x0, y1 - y0};
-    }
     static Rect Union(Rect a, Rect b) {
         float x0 = std::min(a.xMin(), b.xMin()), y0 = std::min(a.yMin(), b.yMin());
         return {x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0};

@@ -1,0 +1,28 @@
+// Helpers for tests that walk a view template built dormant: whether an object is shown by the
+// template's own active flags, and an object's rectangle in canvas units.
+#pragma once
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace templatewalk {
+
+// Shown when it and every parent up to the template's root are active.
+inline bool Shown(const engine::GameObject* go, const engine::GameObject* root) {
+    for (const engine::Transform* t = go->transform(); t; t = t->parent()) {
+        if (!t->gameObject()->activeSelf()) return false;
+        if (t->gameObject() == root) return true;
+    }
+    return true;
+}
+
+inline engine::Rect WorldRect(const engine::RectTransform* rt) {
+    engine::Vec3 c[4];
+    rt->GetWorldCorners(c);
+    float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+    float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+} // namespace templatewalk
