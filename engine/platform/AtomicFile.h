@@ -13,6 +13,10 @@ public:
     static bool Write(const std::string& path, std::string_view bytes, std::string* error = nullptr);
     // Whole file into `out`. False when it does not exist or cannot be read (`error` says which).
     static bool Read(const std::string& path, std::string& out, std::string* error = nullptr);
+    // Deletes the temporary files ("<name>.tmp<pid>") that writes of processes no longer running left
+    // anywhere under `folder` (a kill during a save or a download). Those of running processes stay.
+    // Returns how many were deleted.
+    static int RemoveStaleTemporaries(const std::string& folder);
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <random>
 
@@ -10,6 +11,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/PrefsStore.h"
 
 #ifndef VT_DATA_DIR
 #define VT_DATA_DIR ""
@@ -46,6 +48,25 @@ std::string NewDeviceId() {
             id.push_back(hex[(v >> (b * 4)) & 0xf]);
     }
     return id;
+}
+
+constexpr const char* kDeviceIdKey = "DEVICE_UNIQUE_ID";
+
+// The id the stored settings know: their own copy, else the scope that most stored keys carry
+// ("<id>_<key>"). Empty when they know none.
+std::string RecoverDeviceId() {
+    std::string id = PrefsStore::GetString(kDeviceIdKey, "");
+    if (IsDeviceId(id)) return id;
+    std::map<std::string, int> scopes;
+    for (const std::string& key : PrefsStore::Keys())
+        if (key.size() > 33 && key[32] == '_' && IsDeviceId(key.substr(0, 32))) ++scopes[key.substr(0, 32)];
+    int best = 0;
+    for (const auto& [scope, count] : scopes)
+        if (count > best) {
+            best = count;
+            id = scope;
+        }
+    return best > 0 ? id : std::string();
 }
 
 std::string Env(const char* name) {
@@ -180,18 +201,29 @@ std::string Platform::DeviceUniqueIdentifier() {
     if (cache.folder == folder && !cache.id.empty()) return cache.id;
     std::string path = (std::filesystem::path(folder) / "device_id").string();
     std::string stored;
-    if (AtomicFile::Read(path, stored)) {
-        while (!stored.empty() && std::isspace(static_cast<unsigned char>(stored.back())))
-            stored.pop_back();
-    }
+    const bool exists = AtomicFile::Read(path, stored);
+    while (!stored.empty() && std::isspace(static_cast<unsigned char>(stored.back())))
+        stored.pop_back();
     if (!IsDeviceId(stored)) {
-        if (!stored.empty())
-            Debug::LogWarning("Platform: the stored device id is malformed; making a new one");
-        stored = NewDeviceId();
+        // The stored settings hold the id too, and every value scoped by it: a lost or damaged file
+        // must not turn a returning player into a new one.
+        const char* what = !exists ? "missing" : stored.empty() ? "empty" : "malformed";
+        std::string recovered = RecoverDeviceId();
+        if (!recovered.empty()) {
+            Debug::LogWarning(std::string("Platform: the device id file is ") + what + "; recovered the id " +
+                              recovered + " from the stored settings");
+            stored = recovered;
+        } else {
+            if (exists)
+                Debug::LogWarning(std::string("Platform: the device id file is ") + what +
+                                  " and the stored settings hold no id; making a new one");
+            stored = NewDeviceId();
+        }
         std::string error;
         if (!AtomicFile::Write(path, stored + "\n", &error))
             Debug::LogError("Platform: cannot store the device id: " + error);
     }
+    if (PrefsStore::GetString(kDeviceIdKey, "") != stored) PrefsStore::SetString(kDeviceIdKey, stored);
     cache.folder = folder;
     cache.id = stored;
     return stored;

@@ -64,7 +64,10 @@ public:
     static std::string PersistentDataPath();
     // The packaged files folder: setting "packagedDir", else the build's data folder.
     static std::string StreamingAssetsPath();
-    // A random id made on the first run and stored in the data folder; never derived from the machine.
+    // A random id made on the first run and stored in the data folder ("device_id") and in the stored
+    // settings ("DEVICE_UNIQUE_ID"); never derived from the machine. A missing, empty or malformed file
+    // takes the id back from the stored settings (their copy, else the scope of their keys), logged;
+    // a new id is made only when they know none.
     static std::string DeviceUniqueIdentifier();
     // From LC_ALL, then LC_MESSAGES, then LANG.
     static SystemLanguage GetSystemLanguage();

@@ -1,6 +1,8 @@
 #include "engine/platform/PrefsStore.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -15,12 +17,16 @@ namespace engine {
 
 namespace {
 
-using Value = std::variant<int, float, std::string>;
+// Integers are held as 64-bit: a value wider than an int (written by a newer build, or by hand) is kept
+// as it is and written back unchanged, and GetInt refuses it rather than wrapping it.
+using Value = std::variant<int64_t, float, std::string>;
 
 // File layout: {"format":"vantorelle-prefs","version":1,"entries":{"key":{"int":1},"k2":{"float":0.5},
 // "k3":{"string":"x"}}}. Floats that JSON cannot hold (NaN, infinities) are written as text.
 constexpr const char* kFormat = "vantorelle-prefs";
 constexpr int kVersion = 1;
+// Copies of unreadable files kept beside the store ("prefs.json.3.corrupt"); the oldest goes first.
+constexpr int kKeptCorruptCopies = 5;
 
 struct Store {
     std::recursive_mutex mutex;
@@ -63,6 +69,44 @@ bool FloatFromJson(const nlohmann::json& j, float& out) {
     return false;
 }
 
+// One entry of the file into `out`; false with `why` set when it is not a value this store writes.
+bool ParseEntry(const nlohmann::json& e, Value& out, std::string& why) {
+    if (!e.is_object() || e.size() != 1) {
+        why = "not an object with one typed value";
+        return false;
+    }
+    auto it = e.begin();
+    if (it.key() == "int") {
+        if (it->is_number_integer() && !(it->is_number_unsigned() && it->get<uint64_t>() > INT64_MAX)) {
+            out = it->get<int64_t>();
+            return true;
+        }
+        why = it->is_number_integer() ? "an integer beyond 64 bits" : "an int that is not an integer";
+        return false;
+    }
+    if (it.key() == "float") {
+        float f = 0;
+        if (FloatFromJson(*it, f)) {
+            out = f;
+            return true;
+        }
+        why = "a float that is not a number";
+        return false;
+    }
+    if (it.key() == "string") {
+        if (it->is_string()) {
+            out = it->get<std::string>();
+            return true;
+        }
+        why = "a string that is not text";
+        return false;
+    }
+    why = "an unknown type '" + it.key() + "'";
+    return false;
+}
+
+// False with `why` set when the text is not a settings file at all. A bad entry inside a good file
+// costs only that entry: it is logged and left out, every other value is kept.
 bool Parse(const std::string& text, std::map<std::string, Value>& out, std::string& why) {
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
@@ -79,26 +123,14 @@ bool Parse(const std::string& text, std::map<std::string, Value>& out, std::stri
         return false;
     }
     for (auto& [key, e] : entries->items()) {
-        if (!e.is_object() || e.size() != 1) {
-            why = "bad entry '" + key + "'";
-            return false;
-        }
-        auto it = e.begin();
-        if (it.key() == "int" && it->is_number_integer()) {
-            out[key] = it->get<int>();
-        } else if (it.key() == "float") {
-            float f = 0;
-            if (!FloatFromJson(*it, f)) {
-                why = "bad float '" + key + "'";
-                return false;
-            }
-            out[key] = f;
-        } else if (it.key() == "string" && it->is_string()) {
-            out[key] = it->get<std::string>();
-        } else {
-            why = "bad entry '" + key + "'";
-            return false;
-        }
+        Value v;
+        std::string bad;
+        if (ParseEntry(e, v, bad))
+            out[key] = std::move(v);
+        else
+            Debug::LogError("PrefsStore: the stored setting '" + key + "' is dropped: " + bad + " (" +
+                            e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).substr(0, 120) +
+                            ")");
     }
     return true;
 }
@@ -106,7 +138,7 @@ bool Parse(const std::string& text, std::map<std::string, Value>& out, std::stri
 std::string Serialise(const std::map<std::string, Value>& values) {
     nlohmann::json entries = nlohmann::json::object();
     for (auto& [key, v] : values) {
-        if (auto* i = std::get_if<int>(&v))
+        if (auto* i = std::get_if<int64_t>(&v))
             entries[key] = {{"int", *i}};
         else if (auto* f = std::get_if<float>(&v))
             entries[key] = {{"float", FloatToJson(*f)}};
@@ -116,6 +148,42 @@ std::string Serialise(const std::map<std::string, Value>& values) {
     nlohmann::json doc = {{"format", kFormat}, {"version", kVersion}, {"entries", std::move(entries)}};
     // Text that is not valid UTF-8 is written with replacement characters rather than failing the save.
     return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The numbers of the copies of `path` set aside so far ("<path>.<n>.corrupt"), oldest first.
+std::vector<uint64_t> CorruptCopies(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::vector<uint64_t> numbers;
+    const fs::path p(path);
+    const std::string prefix = p.filename().string() + ".", suffix = ".corrupt";
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(p.parent_path().empty() ? "." : p.parent_path(), ec);
+         !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) ||
+            !name.ends_with(suffix))
+            continue;
+        const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 18) continue;
+        numbers.push_back(std::stoull(digits));
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+// Moves an unreadable file out of the way under a new number, so no earlier copy is overwritten, and
+// keeps the last few. The path it now has, or empty when it could not be moved.
+std::string SetAside(const std::string& path) {
+    std::vector<uint64_t> copies = CorruptCopies(path);
+    const uint64_t next = copies.empty() ? 1 : copies.back() + 1;
+    const std::string aside = path + "." + std::to_string(next) + ".corrupt";
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    if (ec) return {};
+    copies.push_back(next);
+    for (size_t i = 0; i + kKeptCorruptCopies < copies.size(); ++i)
+        std::filesystem::remove(path + "." + std::to_string(copies[i]) + ".corrupt", ec);
+    return aside;
 }
 
 // Reads `path` into the store. A missing file is an empty store; a broken one is logged and moved
@@ -135,11 +203,10 @@ bool Load(Store& s, const std::string& path) {
     std::map<std::string, Value> parsed;
     std::string why;
     if (!Parse(text, parsed, why)) {
-        std::string aside = path + ".corrupt";
-        std::filesystem::rename(path, aside, ec);
+        std::string aside = SetAside(path);
         Debug::LogError("PrefsStore: " + path + " is unreadable (" + why +
                         "); starting with no stored settings" +
-                        (ec ? std::string() : "; the file was kept as " + aside));
+                        (aside.empty() ? std::string() : "; the file was kept as " + aside));
         return false;
     }
     s.values = std::move(parsed);
@@ -188,10 +255,14 @@ template <class T> void SetTyped(const std::string& key, T value) {
 } // namespace
 
 int PrefsStore::GetInt(const std::string& key, int defaultValue) {
-    return GetTyped<int>(key, defaultValue);
+    const int64_t v = GetTyped<int64_t>(key, defaultValue);
+    if (v >= INT32_MIN && v <= INT32_MAX) return static_cast<int>(v);
+    Debug::LogError("PrefsStore: the stored setting '" + key + "' holds " + std::to_string(v) +
+                    ", beyond a 32-bit integer; it is kept as it is and the default is used");
+    return defaultValue;
 }
 void PrefsStore::SetInt(const std::string& key, int value) {
-    SetTyped<int>(key, value);
+    SetTyped<int64_t>(key, value);
 }
 float PrefsStore::GetFloat(const std::string& key, float defaultValue) {
     return GetTyped<float>(key, defaultValue);
@@ -282,7 +353,7 @@ nlohmann::json PrefsStore::Snapshot() {
     Ready();
     nlohmann::json out = nlohmann::json::object();
     for (auto& [key, v] : s.values) {
-        if (auto* i = std::get_if<int>(&v))
+        if (auto* i = std::get_if<int64_t>(&v))
             out[key] = *i;
         else if (auto* f = std::get_if<float>(&v))
             out[key] = FloatToJson(*f);

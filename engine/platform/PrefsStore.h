@@ -1,6 +1,8 @@
 // The engine's stored settings: int, float and string values by key, read with a default, kept in
 // memory and written to one file in the persistent data folder only on Save (atomically, so a crash
-// leaves the old or the new file). An unreadable file is logged, set aside and treated as empty.
+// leaves the old or the new file). An entry of the wrong shape is logged and dropped alone; a file
+// that is not a settings file at all is logged, set aside under a new number beside it ("prefs.json.2
+// .corrupt", the last five kept) and treated as empty. Integers are kept 64-bit wide as stored.
 #pragma once
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@ namespace engine {
 
 class PrefsStore {
 public:
+    // A stored integer beyond an int's range is logged and answered with the default, never wrapped.
     static int GetInt(const std::string& key, int defaultValue = 0);
     static void SetInt(const std::string& key, int value);
     static float GetFloat(const std::string& key, float defaultValue = 0.f);

@@ -6,6 +6,8 @@
 #include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/Platform.h"
 #include "framework/core/DefaultLogger.h"
 #include "framework/core/LogKit.h"
 #include "framework/core/PermisionKit.h"
@@ -180,6 +182,12 @@ void App::Awake() {
 
     _logger = std::make_shared<DefaultLogger>();
     LogKit::SetLogger(_logger);
+
+    // Saves and downloads of an earlier run that was killed midway leave their temporary files.
+    const std::string dataFolder = engine::Platform::PersistentDataPath();
+    if (int n = engine::AtomicFile::RemoveStaleTemporaries(dataFolder))
+        LogKit::I("App: removed " + std::to_string(n) + " temporary files of interrupted writes in " +
+                  dataFolder);
 
     Host& h = H();
     h.localStorage = std::make_unique<LocalStorageKit>();

@@ -1,5 +1,9 @@
 #include "framework/core/StorageData.h"
 
+#include <cstdint>
+
+#include "framework/core/LogKit.h"
+
 namespace {
 template <class M> nlohmann::ordered_json MapToJson(const M& m) {
     nlohmann::ordered_json o = nlohmann::ordered_json::object();
@@ -12,8 +16,20 @@ void MapFromJson(const nlohmann::ordered_json& j, const char* name,
                  nlohmann::ordered_map<std::string, V>& out) {
     auto it = j.find(name);
     if (it == j.end() || it->is_null()) return;
-    for (auto& [k, v] : it->items())
+    for (auto& [k, v] : it->items()) {
+        if constexpr (std::is_same_v<V, int>) {
+            // A whole number wider than an int is refused, never wrapped: the key keeps its stored value.
+            if (v.is_number_integer() &&
+                (v.is_number_unsigned()
+                     ? v.template get<uint64_t>() > INT32_MAX
+                     : v.template get<int64_t>() < INT32_MIN || v.template get<int64_t>() > INT32_MAX)) {
+                LogKit::E("StorageData: '" + k + "' holds " + v.dump() +
+                          ", beyond a 32-bit integer; it is left out and the stored value kept");
+                continue;
+            }
+        }
         out[k] = v.template get<V>();
+    }
 }
 } // namespace
 

@@ -13,6 +13,7 @@
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/PrefsStore.h"
 #include "engine/platform/UrlOpener.h"
 
 using namespace engine;
@@ -112,12 +113,62 @@ TEST_F(PlatformTest, DeviceIdIsRandomStoredAndStable) {
     std::ifstream("/etc/machine-id") >> machineId;
     EXPECT_NE(other, machineId);
 
-    // A damaged id file is replaced by a new id.
+    // A damaged id file with stored settings that know no id is replaced by a new id.
     std::ofstream(dir + "/other/device_id") << "garbage";
+    PrefsStore::DeleteAll();
     Platform::ResetCache();
     std::string replaced = Platform::DeviceUniqueIdentifier();
     EXPECT_EQ(replaced.size(), 32u);
     EXPECT_NE(replaced, other);
+}
+
+TEST_F(PlatformTest, ALostDeviceIdFileIsRecoveredFromTheStoredSettings) {
+    const std::string idFile = dir + "/data/device_id";
+    enum class Store { OwnCopy, ScopedKeysOnly, Nothing };
+    struct Case {
+        const char* file; // nullptr: no file
+        Store store;
+    };
+    const Case cases[] = {
+        {nullptr, Store::OwnCopy},        {"", Store::OwnCopy},          {"0123-not-an-id\n", Store::OwnCopy},
+        {nullptr, Store::ScopedKeysOnly}, {"\n", Store::ScopedKeysOnly}, {"zz", Store::ScopedKeysOnly},
+        {nullptr, Store::Nothing},        {"", Store::Nothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file ? c.file : "(no file)") + " / " + std::to_string(int(c.store)));
+        PrefsStore::DeleteAll();
+        fs::remove(idFile);
+        Platform::ResetCache();
+        const std::string id = Platform::DeviceUniqueIdentifier();
+        PrefsStore::SetInt(id + "_PlayerData_coin", 250);
+        PrefsStore::SetInt(id + "_PlayerData_hint", 2);
+        PrefsStore::SetInt("ffffffffffffffffffffffffffffffff_other", 1); // a scope with fewer keys
+        if (c.store != Store::OwnCopy) PrefsStore::DeleteKey("DEVICE_UNIQUE_ID");
+        if (c.store == Store::Nothing) PrefsStore::DeleteAll();
+        ASSERT_TRUE(PrefsStore::Save());
+
+        // The next start finds the id file lost or damaged.
+        if (c.file)
+            std::ofstream(idFile, std::ios::trunc) << c.file;
+        else
+            fs::remove(idFile);
+        PrefsStore::Close();
+        Platform::ResetCache();
+        LogCapture log;
+        const std::string again = Platform::DeviceUniqueIdentifier();
+        if (c.store == Store::Nothing) {
+            EXPECT_NE(again, id) << "nothing knows the old id: a new one";
+            EXPECT_FALSE(log.Contains(LogLevel::Warning, "recovered"));
+        } else {
+            EXPECT_EQ(again, id);
+            EXPECT_TRUE(log.Contains(LogLevel::Warning, "recovered the id " + id));
+        }
+        // Both places hold the id in use again.
+        std::string fileText;
+        std::ifstream(idFile) >> fileText;
+        EXPECT_EQ(fileText, again);
+        EXPECT_EQ(PrefsStore::GetString("DEVICE_UNIQUE_ID"), again);
+    }
 }
 
 TEST_F(PlatformTest, SystemLanguageFromLocale) {

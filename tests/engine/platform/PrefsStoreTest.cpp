@@ -107,10 +107,10 @@ TEST_F(PrefsStoreTest, UnreadableFilesAreLoggedKeptAsideAndTreatedAsEmpty) {
         "not json at all",                                                   // garbage
         R"({"format":"vantorelle-prefs","version":1,"entries":{"a":{"int")", // torn
         R"({"some":"other file"})",                                          // foreign
-        R"({"format":"vantorelle-prefs","version":1,"entries":{"a":{"int":"x"}}})",
-        R"({"format":"vantorelle-prefs","version":1,"entries":{"a":{"blob":1}}})",
+        R"({"format":"vantorelle-prefs","version":1,"entries":[]})",         // no entries object
         "[1,2,3]",
     };
+    int n = 0;
     for (const auto& text : cases) {
         SCOPED_TRACE(text);
         WriteFile(file, text);
@@ -118,13 +118,67 @@ TEST_F(PrefsStoreTest, UnreadableFilesAreLoggedKeptAsideAndTreatedAsEmpty) {
         EXPECT_FALSE(PrefsStore::Open(file));
         EXPECT_TRUE(log.Contains(LogLevel::Error, "is unreadable"));
         EXPECT_TRUE(PrefsStore::Keys().empty());
-        EXPECT_EQ(ReadFile(file + ".corrupt"), text) << "the broken file is kept for inspection";
+        // Each broken file is kept under a number of its own; no earlier copy is overwritten.
+        ++n;
+        for (int k = 1; k <= n && k > n - 5; ++k)
+            EXPECT_EQ(ReadFile(file + "." + std::to_string(k) + ".corrupt"), cases[k - 1]) << k;
         // The store works on: the next save writes a good file.
         PrefsStore::SetInt("after", 1);
         ASSERT_TRUE(PrefsStore::Save());
         ASSERT_TRUE(PrefsStore::Open(file));
         EXPECT_EQ(PrefsStore::GetInt("after"), 1);
     }
+    // Only the last five copies stay.
+    EXPECT_FALSE(fs::exists(file + ".1.corrupt"));
+    EXPECT_TRUE(fs::exists(file + ".2.corrupt"));
+    EXPECT_TRUE(fs::exists(file + ".6.corrupt"));
+}
+
+TEST_F(PrefsStoreTest, ABadEntryIsDroppedAloneAndTheOtherValuesKept) {
+    const std::string badEntries[] = {
+        R"({"int":"x"})",
+        R"({"int":1.5})",
+        R"({"blob":1})",
+        R"({"float":"many"})",
+        R"({"string":7})",
+        R"(12)",
+        R"({})",
+        R"({"int":1,"string":"a"})",
+        R"({"int":18446744073709551615})",
+    };
+    for (const auto& bad : badEntries) {
+        SCOPED_TRACE(bad);
+        WriteFile(file, R"({"format":"vantorelle-prefs","version":1,"entries":{"coins":{"int":250},)"
+                        R"("bad":)" +
+                            bad + R"(,"name":{"string":"Ada"},"volume":{"float":0.5}}})");
+        LogCapture log;
+        EXPECT_TRUE(PrefsStore::Open(file));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "'bad' is dropped"));
+        EXPECT_EQ(PrefsStore::Keys(), (std::vector<std::string>{"coins", "name", "volume"}));
+        EXPECT_EQ(PrefsStore::GetInt("coins"), 250);
+        EXPECT_EQ(PrefsStore::GetString("name"), "Ada");
+        EXPECT_EQ(PrefsStore::GetFloat("volume"), 0.5f);
+        EXPECT_FALSE(fs::exists(file + ".1.corrupt")) << "a readable file is not set aside";
+    }
+}
+
+TEST_F(PrefsStoreTest, IntegersBeyond32BitsAreKeptAndNeverWrapped) {
+    WriteFile(file, R"({"format":"vantorelle-prefs","version":1,"entries":{"big":{"int":4294967296},)"
+                    R"("low":{"int":-2147483649},"max":{"int":2147483647},"min":{"int":-2147483648}}})");
+    ASSERT_TRUE(PrefsStore::Open(file));
+    LogCapture log;
+    EXPECT_EQ(PrefsStore::GetInt("big", 7), 7);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "'big' holds 4294967296"));
+    EXPECT_EQ(PrefsStore::GetInt("low", -7), -7);
+    EXPECT_EQ(PrefsStore::GetInt("max"), 2147483647);
+    EXPECT_EQ(PrefsStore::GetInt("min"), -2147483648);
+    // The wide value stays as it was through a save of other changes.
+    PrefsStore::SetInt("other", 1);
+    ASSERT_TRUE(PrefsStore::Save());
+    EXPECT_NE(ReadFile(file).find(R"("big":{"int":4294967296})"), std::string::npos);
+    // A new int replaces it.
+    PrefsStore::SetInt("big", 3);
+    EXPECT_EQ(PrefsStore::GetInt("big"), 3);
 }
 
 TEST_F(PrefsStoreTest, SaveReportsFailureAndKeepsTheValues) {
@@ -208,7 +262,7 @@ TEST_F(PrefsStoreTest, KilledWhileSavingLeavesOldOrNewFile) {
     }
     EXPECT_GT(killsAfterWrites, 0) << "the child never finished a save; the test proved nothing";
     for (auto& e : fs::directory_iterator(dir)) {
-        EXPECT_FALSE(e.path().filename().string().ends_with(".corrupt")) << e.path();
+        EXPECT_EQ(e.path().filename().string().find(".corrupt"), std::string::npos) << e.path();
     }
 }
 

@@ -151,6 +151,18 @@ TEST_F(LocalStorageKitTest, StorageVersionAndTheGatheredDocument) {
     EXPECT_EQ(back.data.stringData.at("name"), "Ann");
 }
 
+TEST_F(LocalStorageKitTest, ADocumentIntegerBeyond32BitsIsRefusedNotWrapped) {
+    LogCapture log;
+    auto doc = Utility::Json::Deserialize<RemoteStorageData>(
+        R"({"storage_version":2,"data":{"intData":{"coin":4294967296,"hint":-5,"big":-2147483649,"max":2147483647}}})");
+    EXPECT_EQ(doc.data.intData.size(), 2u);
+    EXPECT_EQ(doc.data.intData.at("hint"), -5);
+    EXPECT_EQ(doc.data.intData.at("max"), 2147483647);
+    EXPECT_EQ(doc.data.intData.count("coin"), 0u) << "refused, not read as 0";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "'coin' holds 4294967296, beyond a 32-bit integer"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "'big' holds -2147483649"));
+}
+
 // A broken registry must not stop start-up: it is logged and the kit starts with what it can use.
 TEST_F(LocalStorageKitTest, CorruptKeyRegistryIsLoggedAndTreatedAsEmpty) {
     struct Case {
