@@ -212,6 +212,10 @@ Task<void> ChestRewardLogic::ReceiveReward(Ref<ChestRewardView> view, int coin, 
     }
     if (Transform* plus = v->transRewardCoin.Get()) plus->gameObject()->SetActive(false);
     PlayerData::Instance().AddProp(RewardCategory, EPropId::Coin, reward);
+    // The chest moves on with the payment: its record stores the next step and flushes, so the coins
+    // and the step reach the disk in one save. A close or a kill during the flight must not leave the
+    // coins paid and the chest still full, to pay again.
+    Dispatch(GameConst::Event_ChestView_ReceiveChest);
 
     Vec3 start = v->transRewardCoin ? v->transRewardCoin->position() : v->transform()->position();
     Vec3 end = v->coinLabelWidget ? v->coinLabelWidget->GetIconPos() : start;
@@ -229,7 +233,7 @@ Task<void> ChestRewardLogic::ReceiveReward(Ref<ChestRewardView> view, int coin, 
     if (EventKit* events = App::Event())
         events->DispatchEvent(GameConst::Event_FlyAddItem, EPropId::Coin, times.first,
                               times.second - times.first);
-    // Not bound to the popup: the coins are paid, so the chest moves on even if the popup goes now.
+    // Not bound to the popup: the coins are paid, so the flight ends even if the popup goes now.
     co_await Delay(times.second);
     if (GameObject* go = effect.Get()) {
         // Coins still on their way end here, without their arrival.
@@ -238,7 +242,6 @@ Task<void> ChestRewardLogic::ReceiveReward(Ref<ChestRewardView> view, int coin, 
                 if (Image* img = c.Get()) DOKill(img);
         Object::Destroy(go);
     }
-    Dispatch(GameConst::Event_ChestView_ReceiveChest);
     v = Alive(view);
     if (!v) co_return;
     CancellationToken bound = GetCancellationTokenOnDestroy(v);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/AppConfig.h"
+#include "engine/platform/PrefsStore.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/MainDailyChestData.h"
 #include "game/data/TipUtil.h"
@@ -63,8 +64,7 @@ TEST_F(ChestRewardTest, ClaimPaysTheBaseCoinsCountsTheCounterUpMovesTheChestOnAn
     const int mid = std::stoi(CounterText());
     EXPECT_GT(mid, before);
     EXPECT_LT(mid, before + 20) << "counting up while the coins land";
-    EXPECT_EQ(MainDailyChestData::Instance().main_daily_chest_task_index, 0)
-        << "moves on once the coins are in";
+    EXPECT_EQ(MainDailyChestData::Instance().main_daily_chest_task_index, 1) << "moves on with the payment";
 
     ASSERT_TRUE(StepUntil([] { return Chest() == nullptr; }, 120));
     EXPECT_EQ(MainDailyChestData::Instance().main_daily_chest_task_index, 1);
@@ -194,6 +194,20 @@ TEST_F(ChestRewardTest, APopupGoneDuringTheFlightKeepsTheCoinsAndMovesTheChestOn
     EXPECT_EQ(PlayerData::Instance().coin, before + 20);
     EXPECT_EQ(MainDailyChestData::Instance().main_daily_chest_task_index, 1);
     EXPECT_EQ(playNext, 0);
+}
+
+TEST_F(ChestRewardTest, ACloseDuringTheFlightStoresTheCoinsAndTheNextStepTogether) {
+    WinTheFirstChest();
+    const int before = PlayerData::Instance().coin;
+    Chest()->btn_claim->onClick.Invoke();
+    Seconds(0.3f);
+    // The player leaves (the host flushes on pause), and the process is killed before the flight ends.
+    App::LocalStorage()->OnApplicationPause(true);
+    engine::PrefsStore::Open(engine::PrefsStore::FilePath());
+    EXPECT_EQ(App::LocalStorage()->GetData(GameConst::StorageKey_Player_Coin, 0), before + 20);
+    EXPECT_EQ(App::LocalStorage()->GetData(GameConst::StorageKey_MainChest_TaskIndex, 0), 1)
+        << "the paid chest is not offered again";
+    EXPECT_EQ(App::LocalStorage()->GetData(GameConst::StorageKey_MainChest_PassLevelCount, -1), 0);
 }
 
 // The bar of the shipped template: zones x10 (|x| <= 60), x9 (180), x8 (320), x5 (450), tested in that
