@@ -1,7 +1,10 @@
 #include "delivery/AssetBundleMgr.h"
 
+#include <cstring>
+
 #include "delivery/FileUtil.h"
 #include "delivery/XOREncryptionStream.h"
+#include "engine/bundle/XorByteSource.h"
 #include "engine/bundle/XorCipher.h"
 #include "engine/core/Debug.h"
 #include "engine/platform/Platform.h"
@@ -33,6 +36,39 @@ bool SafeRelative(const std::string& p) {
     return true;
 }
 
+// The bytes of a body held by the caller, read in place.
+class BorrowedBytes : public engine::ByteSource {
+public:
+    explicit BorrowedBytes(const std::vector<uint8_t>& bytes) : _bytes(bytes) {}
+    uint64_t Size() const override { return _bytes.size(); }
+    bool ReadAt(uint64_t offset, void* dst, size_t count) const override {
+        if (!InRange(offset, count)) return false;
+        if (count) std::memcpy(dst, _bytes.data() + offset, count);
+        return true;
+    }
+
+private:
+    const std::vector<uint8_t>& _bytes;
+};
+
+// Why a level bundle streamed from `source` (unscrambled) is not sound, or empty when it is: its
+// header and table, then every entry's checksum.
+std::string Unsound(std::shared_ptr<const engine::ByteSource> source, engine::BundleError* error = nullptr) {
+    engine::BundleError e = engine::BundleError::None;
+    std::string message;
+    auto file = engine::BundleFile::Open(std::move(source), &e, &message);
+    if (file) {
+        std::string bad;
+        e = file->VerifyAll(&bad);
+        if (e != engine::BundleError::None)
+            message = std::string(engine::BundleErrorName(e)) + " in the entry '" + bad + "'";
+    }
+    if (error) *error = e;
+    return e == engine::BundleError::None ? std::string()
+           : message.empty()              ? engine::BundleErrorName(e)
+                                          : message;
+}
+
 // Damage to the file itself, as opposed to a failure that a retry could get past.
 bool IsFormatFailure(engine::BundleError e) {
     using engine::BundleError;
@@ -44,6 +80,12 @@ bool IsFormatFailure(engine::BundleError e) {
 std::vector<uint8_t>& AssetBundleMgr::XOREncryptionByteData(std::vector<uint8_t>& datas) {
     engine::XorCipher::Apply(datas.data(), datas.size(), XOREncryptionStream::KEY());
     return datas;
+}
+
+std::string AssetBundleMgr::CheckDownloadedBundle(const std::vector<uint8_t>& scrambled) {
+    if (scrambled.empty()) return "an empty body";
+    auto body = std::make_shared<BorrowedBytes>(scrambled);
+    return Unsound(std::make_shared<engine::XorByteSource>(body, XOREncryptionStream::KEY()));
 }
 
 engine::Task<std::shared_ptr<engine::AssetBundle>> AssetBundleMgr::LoadAssetBundle(std::string abPath,
@@ -72,9 +114,12 @@ engine::Task<std::shared_ptr<engine::AssetBundle>> AssetBundleMgr::LoadAssetBund
         Report("cannot open the downloaded file", abPath);
         co_return nullptr;
     }
+    // Every entry is checked before the level uses any: damage found later, halfway through the level's
+    // load, would leave the file in place and the level unplayable.
     engine::BundleError error = engine::BundleError::None;
-    std::string message;
-    auto bundle = engine::AssetBundle::LoadFromSource(stream, abPath, &error, &message);
+    std::string message = Unsound(stream, &error);
+    std::shared_ptr<engine::AssetBundle> bundle;
+    if (message.empty()) bundle = engine::AssetBundle::LoadFromSource(stream, abPath, &error, &message);
     if (bundle) {
         _allAssetBundles[abPath] = bundle;
         co_return bundle;

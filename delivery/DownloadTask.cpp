@@ -118,6 +118,12 @@ engine::Task<void> DownloadTask::Download(FinishCallback onFinish) {
         co_return;
     }
     _state = TaskState::Complete;
+    if (_bodyCheck) {
+        if (std::string refused = _bodyCheck(request->data()); !refused.empty()) {
+            Finish(false, onFinish, "the body is refused (" + refused + "); the earlier file is kept");
+            co_return;
+        }
+    }
     auto write = FileUtil::WriteFileAsync(_savePath, request->data());
     bool written = co_await write;
     Finish(written, onFinish, written ? "" : "cannot write '" + _savePath + "'");

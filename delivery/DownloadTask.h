@@ -1,7 +1,7 @@
 // One file download of the game's level content: module, id, address, save path, state, optional
 // time-out and its success, failure and progress handlers. Run by DownloadUtil's queue only.
-// The body is written to the save path only once it arrived whole; a failure never touches an
-// earlier good file there.
+// The body is written to the save path only once it arrived whole and passed the record's body check
+// (a level bundle's own checksums); a failure never touches an earlier good file there.
 #pragma once
 #include <memory>
 #include <optional>
@@ -17,6 +17,9 @@ public:
     using Handler = engine::Delegate<void(DownloadTask&)>;
     using ProgressHandler = engine::Delegate<void(float)>;
     using FinishCallback = std::function<void(DownloadTask&)>;
+    // Why a body that arrived whole must not take the save path (an error page, a cut or damaged
+    // file), or empty when it may.
+    using BodyCheck = std::function<std::string(const std::vector<uint8_t>& body)>;
 
     DownloadTask(std::string url, TaskModule module, std::string id, Suffix suffix,
                  std::optional<int> timeout = std::nullopt);
@@ -38,6 +41,8 @@ public:
     void ClearEvents();
     void SetState(TaskState s) { _state = s; }
     void SetTimeout(int seconds) { _timeout = seconds; }
+    // A refused body finishes the record with failure and is not written.
+    void SetBodyCheck(BodyCheck check) { _bodyCheck = std::move(check); }
     // Appends another record's success, failure and progress handlers to this one's.
     void MergeOtherTaskCallback(const std::shared_ptr<DownloadTask>& other);
     // The progress sink of the request.
@@ -63,6 +68,7 @@ private:
     std::string _savePath;
     TaskState _state = TaskState::None;
     std::optional<int> _timeout;
+    BodyCheck _bodyCheck;
     std::vector<Handler> _onSuccess;
     std::vector<Handler> _onFail;
     std::vector<ProgressHandler> _onProgress;

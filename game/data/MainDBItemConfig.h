@@ -21,6 +21,9 @@ public:
     void FromJson(const nlohmann::json& j) override;
 
     // "<platform>/<id>.bundle" among the packaged files.
+    // Why no display mode can play this record (its play type, its parameter, a negative time or
+    // life allowance), or empty when one can. The catalogue leaves such a record out when it reads it.
+    std::string Problem() const;
     std::string GetPackageAssetPath() const;
     // "<persistent>/Download/MainLevelBundle/<id>.bundle".
     std::string GetDownloadAssetPath() const;

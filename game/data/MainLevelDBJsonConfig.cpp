@@ -50,6 +50,10 @@ std::shared_ptr<MainLevelDBJsonConfig> MainLevelDBJsonConfig::ParseTable(const s
                       record->i_g + "'): only letters, digits, '_' and '-' are allowed");
             continue;
         }
+        if (std::string why = record->Problem(); !why.empty()) {
+            LogKit::E("MainLevelDB: skipped record '" + record->id + "': " + why);
+            continue;
+        }
         table->datas.push_back(std::move(record));
     }
     return table;

@@ -7,27 +7,14 @@
 #include "engine/core/GameObject.h"
 #include "game/data/ExtensionUtil.h"
 #include "game/data/GameConst.h"
+#include "game/data/LevelTypeParam.h"
 #include "game/level/PlayerGameModel.h"
 #include "game/level/TreasureItem.h"
 
 std::function<TreasureItem*(engine::Transform* parent)> GamePlayBase::CellFactory;
 
 bool GamePlayBase::ParseInt(const std::string& text, int& out) {
-    size_t b = 0, e = text.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(text[b])))
-        ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1])))
-        --e;
-    if (b == e) return false;
-    try {
-        size_t used = 0;
-        long v = std::stol(text.substr(b, e - b), &used, 10);
-        if (used != e - b || v < INT32_MIN || v > INT32_MAX) return false;
-        out = static_cast<int>(v);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return LevelTypeParam::ParseInt(text, out);
 }
 
 TreasureItem* GamePlayBase::SpawnTreasureItem(engine::Transform* parent) {
@@ -92,12 +79,5 @@ engine::Task<bool> GamePlayBase::PlayCellCollect(engine::Ref<TreasureItem> cell,
 }
 
 std::vector<std::string> GamePlayBase::SplitParam(const std::string& text, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        size_t at = text.find(sep, start);
-        out.push_back(text.substr(start, at - start));
-        if (at == std::string::npos) return out;
-        start = at + 1;
-    }
+    return LevelTypeParam::Split(text, sep);
 }

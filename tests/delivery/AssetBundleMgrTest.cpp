@@ -7,12 +7,13 @@
 namespace {
 
 std::string LevelBundle(const std::string& id) {
-    engine::BundleWriter w;
-    std::string scene = "{\"scene\":\"" + id + "\"}";
-    w.Add("Assets/VantorelleGame/Levels/" + id + "/" + id + ".scene", {scene.begin(), scene.end()});
-    auto bytes = w.Finish();
-    engine::XorCipher::Apply(bytes.data(), bytes.size(), XOREncryptionStream::KEY());
-    return {bytes.begin(), bytes.end()};
+    return DeliveryFixture::ScrambledLevelBundle(id);
+}
+
+// A sound bundle with one byte of its last entry's data changed: the header and table still read.
+std::string DamagedEntry(std::string bundle) {
+    bundle.back() = static_cast<char>(bundle.back() ^ 0x5a);
+    return bundle;
 }
 
 template <class T> T Await(DeliveryFixture& f, engine::Task<T>& t) {
@@ -76,6 +77,7 @@ TEST_F(AssetBundleMgrTest, BadFilesYieldNoneDamagedDownloadsAreDeleted) {
         const char* name;
         std::string bytes;
     } cases[] = {{"truncated", good.substr(0, good.size() / 2)},
+                 {"damaged entry", DamagedEntry(good)},
                  {"foreign", "<html>503 Service Unavailable</html>"},
                  {"unscrambled", [] {
                       engine::BundleWriter w;
@@ -98,6 +100,30 @@ TEST_F(AssetBundleMgrTest, BadFilesYieldNoneDamagedDownloadsAreDeleted) {
     EXPECT_FALSE(Await(*this, escape));
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0], "路径:Android/l02_garden_normal.bundle加载AssetBundle异常");
+}
+
+TEST_F(AssetBundleMgrTest, ADownloadedBodyPassesOnlyWhenEveryEntryPassesItsChecksum) {
+    const std::string good = LevelBundle("l05_attic_normal");
+    auto bytes = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+    EXPECT_EQ(AssetBundleMgr::CheckDownloadedBundle(bytes(good)), "");
+    const std::pair<const char*, std::string> refused[] = {
+        {"empty", ""},
+        {"error page", "<!DOCTYPE html><html><body>502 Bad Gateway</body></html>"},
+        {"cut", good.substr(0, good.size() - 1)},
+        {"damaged entry", DamagedEntry(good)},
+        {"not scrambled",
+         [&] {
+             auto b = bytes(good);
+             AssetBundleMgr::XOREncryptionByteData(b);
+             return std::string(b.begin(), b.end());
+         }()},
+    };
+    for (const auto& [name, body] : refused)
+        EXPECT_NE(AssetBundleMgr::CheckDownloadedBundle(bytes(body)), "") << name;
+    EXPECT_NE(
+        AssetBundleMgr::CheckDownloadedBundle(bytes(DamagedEntry(good))).find("CRC mismatch in the entry"),
+        std::string::npos)
+        << "the reason names the damage";
 }
 
 TEST_F(AssetBundleMgrTest, StreamReadsUnscrambleOnlyTheBytesDelivered) {

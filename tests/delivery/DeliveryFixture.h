@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include "delivery/DownloadUtil.h"
+#include "delivery/XOREncryptionStream.h"
+#include "engine/bundle/BundleWriter.h"
+#include "engine/bundle/XorCipher.h"
 #include "engine/core/AppConfig.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
@@ -73,6 +76,15 @@ struct DeliveryFixture : ::testing::Test {
         for (auto& p : stats["requests"])
             n += p == path ? 1 : 0;
         return n;
+    }
+    // A level bundle of one scene as the CDN serves it: scrambled with the level key.
+    static std::string ScrambledLevelBundle(const std::string& id) {
+        engine::BundleWriter w;
+        std::string scene = "{\"scene\":\"" + id + "\"}";
+        w.Add("Assets/VantorelleGame/Levels/" + id + "/" + id + ".scene", {scene.begin(), scene.end()});
+        auto bytes = w.Finish();
+        engine::XorCipher::Apply(bytes.data(), bytes.size(), XOREncryptionStream::KEY());
+        return {bytes.begin(), bytes.end()};
     }
     void Steps(int n) {
         for (int i = 0; i < n; ++i)

@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 
+#include "delivery/AssetBundleMgr.h"
 #include "delivery/DeliveryFixture.h"
 #include "delivery/DownloadUtil.h"
 #include "delivery/PathUtil.h"
@@ -145,6 +146,44 @@ TEST_F(DownloadQueueTest, FailuresLeaveNoPartialFileAndKeepAnEarlierGoodCopy) {
         EXPECT_EQ(List(BundleDir()), std::vector<std::string>{"l07.bundle"}) << c.path;
         EXPECT_FALSE(DownloadUtil::IsDownloading());
     }
+}
+
+TEST_F(DownloadQueueTest, ARefusedBodyFailsTheRecordAndKeepsAnEarlierGoodCopy) {
+    StartServer();
+    const std::string good = ScrambledLevelBundle("l08");
+    const auto save = BundleDir() / "l08.bundle";
+    WriteText(save, good);
+    std::string damaged = good;
+    damaged.back() = static_cast<char>(damaged.back() ^ 1);
+    const std::pair<const char*, std::string> bodies[] = {
+        {"html", "<html><body>Sign in to the hotel Wi-Fi</body></html>"},
+        {"empty", ""},
+        {"cut", good.substr(0, good.size() / 3)},
+        {"damaged", damaged},
+    };
+    for (const auto& [name, body] : bodies) {
+        rec.events.clear();
+        WriteText(served / (std::string(name) + ".bundle"), body);
+        auto t = Make(*server, "/" + std::string(name) + ".bundle", "l08");
+        t->SetBodyCheck(&AssetBundleMgr::CheckDownloadedBundle);
+        Watch(t);
+        DownloadUtil::AddTask(t);
+        ASSERT_TRUE(StepUntil([&] { return !rec.events.empty(); })) << name;
+        EXPECT_EQ(rec.events, std::vector<std::string>{"fail:l08"}) << name;
+        EXPECT_EQ(ReadText(save), good) << name << ": the earlier copy stays";
+        EXPECT_EQ(List(BundleDir()), std::vector<std::string>{"l08.bundle"}) << name;
+    }
+    // A later try that gets the bundle lands it.
+    const std::string newer = ScrambledLevelBundle("l08-new");
+    WriteText(served / "l08.bundle", newer);
+    rec.events.clear();
+    auto t = Make(*server, "/l08.bundle", "l08");
+    t->SetBodyCheck(&AssetBundleMgr::CheckDownloadedBundle);
+    Watch(t);
+    DownloadUtil::AddTask(t);
+    ASSERT_TRUE(StepUntil([&] { return !rec.events.empty(); }));
+    EXPECT_EQ(rec.events, std::vector<std::string>{"success:l08"});
+    EXPECT_EQ(ReadText(save), newer);
 }
 
 TEST_F(DownloadQueueTest, AFolderThatCannotBeMadeFailsTheRecordAndTheQueueMovesOn) {

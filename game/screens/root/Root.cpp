@@ -4,6 +4,7 @@
 #include <exception>
 #include <locale>
 
+#include "delivery/AssetBundleMgr.h"
 #include "delivery/PathUtil.h"
 #include "delivery/StreamingAssetsHelper.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -83,6 +84,12 @@ void Root::InitializeGameModule() {
     Step("ILUtil", [] { ILUtil::InitGameLanguage(); });
     Step("SROptions", [] {
         if (SROptionsCheatInit) SROptionsCheatInit();
+    });
+    Step("CrashReporting", [] {
+        // Level bundles that cannot be loaded reach crash reporting (held until it is ready).
+        AssetBundleMgr::ReportException = [](const std::string& error, const std::string& text) {
+            FirebaseUtil::LogException(error, text);
+        };
     });
     Step("OlvoSDKService", [] {
         OlvoSDKService::Instance().InitService([] {

@@ -133,13 +133,77 @@ TEST_F(CatalogueTest, DownloadedCopyIsPreferredAndABrokenOneFallsBack) {
 }
 
 TEST_F(CatalogueTest, RecordsOutsideTheAllowListAreSkipped) {
-    WriteText(PersistentPath(), R"({"datas":[{"id":"l01_kitchen_normal","a_g":"1"},{"id":"../evil","a_g":"1"},
-        {"id":"l02_garden_normal","a_g":"1?x=2"},{"id":"l03_harbour_theme","a_g":"3"}]})");
+    WriteText(PersistentPath(),
+              R"({"datas":[{"id":"l01_kitchen_normal","a_g":"1","level_play_type":1,"level_type_param":"16"},
+        {"id":"../evil","a_g":"1","level_play_type":1,"level_type_param":"16"},
+        {"id":"l02_garden_normal","a_g":"1?x=2","level_play_type":1,"level_type_param":"16"},
+        {"id":"l03_harbour_theme","a_g":"3","level_play_type":2,"level_type_param":"3*2#4*1"}]})");
     engine::LogCapture log;
     auto& c = Catalogue();
     ASSERT_EQ(c.datas.size(), 2u);
     EXPECT_EQ(c.datas[1]->id, "l03_harbour_theme");
     EXPECT_EQ(log.Count("MainLevelDB: skipped record"), 2);
+}
+
+TEST_F(CatalogueTest, RecordsNoDisplayModeCanPlayAreSkippedWithTheirReason) {
+    struct Case {
+        int type;
+        const char* param;
+        const char* why; // empty: the record is kept
+    };
+    const Case cases[] = {
+        {1, "16", ""},
+        {2, "3*2#4*1", ""},
+        {3, "4#10#1", ""},
+        {4, "12", ""},
+        {4, "1#t05", ""},
+        {0, "16", "level_play_type 0 is not a display mode"},
+        {7, "16", "level_play_type 7 is not a display mode"},
+        {-1, "16", "level_play_type -1 is not a display mode"},
+        {1, "", "level_type_param \"\" is not a number of items"},
+        {1, "-3", "level_type_param \"-3\" is not a number of items"},
+        {1, "lots", "level_type_param \"lots\" is not a number of items"},
+        {1, "99999", "level_type_param \"99999\" is not a number of items"},
+        {2, "3*2#4", "has a stage \"4\" that is not <types>*<shown each>"},
+        {2, "3*0", "has a stage \"3*0\""},
+        {3, "4#10", "is not <cells>#<types>#<shown each>"},
+        {3, "4#x#1", "is not <cells>#<types>#<shown each>"},
+        {4, "#t05", "does not start with a number of items"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + c.param);
+        MainLevelDBJsonConfig::DestroyInstance();
+        nlohmann::json doc = {
+            {"datas",
+             {{{"id", "l01_kitchen_normal"}, {"level_play_type", 1}, {"level_type_param", "16"}},
+              {{"id", "l09_odd"}, {"level_play_type", c.type}, {"level_type_param", c.param}},
+              {{"id", "l10_after"}, {"level_play_type", 1}, {"level_type_param", "8"}}}}};
+        WriteText(PersistentPath(), doc.dump());
+        engine::LogCapture log;
+        auto& catalogue = Catalogue();
+        if (*c.why) {
+            ASSERT_EQ(catalogue.datas.size(), 2u);
+            EXPECT_EQ(catalogue.datas[1]->id, "l10_after");
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "MainLevelDB: skipped record 'l09_odd': "));
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.why));
+        } else {
+            EXPECT_EQ(catalogue.datas.size(), 3u);
+            EXPECT_EQ(log.Count("skipped record"), 0);
+        }
+    }
+    // A negative time or life allowance is no level either.
+    for (const char* member : {"time", "life"}) {
+        MainLevelDBJsonConfig::DestroyInstance();
+        nlohmann::json doc = {
+            {"datas",
+             {{{"id", "l09_odd"}, {"level_play_type", 1}, {"level_type_param", "16"}, {member, -5}},
+              {{"id", "l10_after"}, {"level_play_type", 1}, {"level_type_param", "8"}}}}};
+        WriteText(PersistentPath(), doc.dump());
+        engine::LogCapture log;
+        ASSERT_EQ(Catalogue().datas.size(), 1u) << member;
+        EXPECT_EQ(Catalogue().datas[0]->id, "l10_after") << member;
+        EXPECT_TRUE(log.Contains(std::string(member) + " -5 is negative")) << member;
+    }
 }
 
 TEST_F(CatalogueTest, HotUpdateAgainstALoopbackServer) {

@@ -102,6 +102,22 @@ TEST_F(RootStartTest, ADownloadableLevelNotOnDiskShowsTheDownloadStateAndQueuesI
     EXPECT_FALSE(RadaVevLevelController::Instance().IsPreviewingLevel(record->id));
 }
 
+TEST_F(RootStartTest, BundleLoadFailuresReachCrashReporting) {
+    StoreProgress(1, true);
+    StartRoot();
+    ASSERT_TRUE(StepUntil([this] { return ShownHome() && SplashGone(); }, AfterSplash));
+    engine::LogCapture log;
+    auto load = AssetBundleMgr::LoadAssetBundle("Android/l99_missing.bundle", true);
+    ASSERT_TRUE(StepUntil([&] { return load.IsCompleted(); }, 10));
+    EXPECT_EQ(load.GetResult(), nullptr);
+    // Sent to the crash service, or held for it until it is ready.
+    const std::string text = "路径:Android/l99_missing.bundle加载AssetBundle异常";
+    bool held = false;
+    for (const auto& r : FirebaseUtil::PendingExceptions())
+        held |= r.log == text;
+    EXPECT_TRUE(held || log.Contains("CrashLog: " + text));
+}
+
 TEST_F(RootStartTest, AFailedStartIsReportedAndStillEndsOnTheHomeScreen) {
     StoreProgress(0, false);
     StartRoot();

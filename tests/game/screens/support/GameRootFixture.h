@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "delivery/AssetBundleMgr.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/AppConfig.h"
 #include "engine/core/Debug.h"
@@ -47,6 +48,7 @@ protected:
         LevelLinks::ResetBackend();
         OlvoSDKService::DestroyInstance();
         Root::SROptionsCheatInit = nullptr;
+        AssetBundleMgr::ReportException = nullptr;
         GameFixture::TearDown();
         engine::RenderTexture::ClearPool();
         engine::Graphics::Shutdown();
