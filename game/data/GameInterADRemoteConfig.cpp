@@ -13,4 +13,8 @@ void GameInterADRemoteConfig::FromJson(const nlohmann::json& j) {
     JsonFields::Read(j, "enable", enable);
     JsonFields::Read(j, "pass_level", pass_level);
     JsonFields::Read(j, "cold_time", cold_time);
+    GameInterADRemoteConfig builtIn;
+    builtIn.InitConfig();
+    JsonFields::KeepInRange(remoteKey(), "pass_level", pass_level, 0, MaxPassLevel, builtIn.pass_level);
+    JsonFields::KeepInRange(remoteKey(), "cold_time", cold_time, 0, MaxColdTime, builtIn.cold_time);
 }

@@ -5,6 +5,8 @@
 class GameValueConfig : public IRemoteConfig {
 public:
     int hint_cost_coin = 0;
+    // The sound range of a published price; outside it the built-in price holds.
+    static constexpr int MaxHintCostCoin = 1000000;
 
     std::string remoteKey() const override { return "game_value_config"; }
     void InitConfig() override { hint_cost_coin = 100; }

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/core/LogKit.h"
+
 namespace JsonFields {
 
 inline void RequireObject(const nlohmann::json& j, const char* what) {
@@ -35,6 +37,19 @@ template <class T> void Read(const nlohmann::json& j, const char* name, T& field
     } else {
         field = it->template get<T>();
     }
+}
+
+// A typed remote value outside its sound range [lo, hi] becomes the built-in value, with an error line
+// naming the configuration's key and the member ("game_value_config.hint_cost_coin"). A negative price
+// or count, or a list too long to be meant, never reaches the game.
+template <class T>
+bool KeepInRange(const std::string& key, const std::string& member, T& field, T lo, T hi, T builtIn) {
+    if (field >= lo && field <= hi) return true;
+    LogKit::E("RemoteConfig: " + key + "." + member + " is " + std::to_string(field) + ", outside " +
+              std::to_string(lo) + ".." + std::to_string(hi) + "; the built-in " + std::to_string(builtIn) +
+              " is used");
+    field = builtIn;
+    return false;
 }
 
 } // namespace JsonFields

@@ -33,6 +33,30 @@ void MainDailyChestRemoteConfig::FromJson(const nlohmann::json& j) {
         task.FromJson(t);
         datas.push_back(std::move(task));
     }
+    const std::vector<MainDailyChestTask> builtIn = DefaultTasks();
+    int steps = static_cast<int>(datas.size());
+    if (!JsonFields::KeepInRange(remoteKey(), "datas (steps)", steps, 0, MaxSteps,
+                                 static_cast<int>(builtIn.size()))) {
+        datas = builtIn;
+        return;
+    }
+    for (size_t i = 0; i < datas.size(); ++i) {
+        MainDailyChestTask& task = datas[i];
+        const MainDailyChestTask& fallback = builtIn[std::min(i, builtIn.size() - 1)];
+        const std::string at = "datas[" + std::to_string(i) + "]";
+        JsonFields::KeepInRange(remoteKey(), at + ".level", task.level, 1, MaxStepLevel, fallback.level);
+        JsonFields::KeepInRange(remoteKey(), at + ".coin", task.coin, 0, MaxCoin, fallback.coin);
+        int multipliers = static_cast<int>(task.mul_arr.size());
+        if (!JsonFields::KeepInRange(remoteKey(), at + ".mul_arr (multipliers)", multipliers, 0,
+                                     MaxMultipliers, static_cast<int>(fallback.mul_arr.size()))) {
+            task.mul_arr = fallback.mul_arr;
+            continue;
+        }
+        for (size_t m = 0; m < task.mul_arr.size(); ++m)
+            JsonFields::KeepInRange(remoteKey(), at + ".mul_arr[" + std::to_string(m) + "]", task.mul_arr[m],
+                                    1, MaxMultiplier,
+                                    fallback.mul_arr[std::min(m, fallback.mul_arr.size() - 1)]);
+    }
 }
 
 const std::vector<MainDailyChestTask>& MainDailyChestRemoteConfig::Steps() const {

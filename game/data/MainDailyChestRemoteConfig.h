@@ -11,6 +11,13 @@ class MainDailyChestRemoteConfig : public IRemoteConfig {
 public:
     std::vector<MainDailyChestTask> datas;
     int loop_index = 0;
+    // Sound ranges of a published chest: a list of steps longer than this, a step needing no level,
+    // a negative or huge reward, or a multiplier below 1 gives the built-in value (and an error line).
+    static constexpr int MaxSteps = 64;
+    static constexpr int MaxStepLevel = 1000;
+    static constexpr int MaxCoin = 1000000;
+    static constexpr int MaxMultipliers = 16;
+    static constexpr int MaxMultiplier = 1000;
 
     std::string remoteKey() const override { return "main_daily_chest"; }
     void InitConfig() override;

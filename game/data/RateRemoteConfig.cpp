@@ -16,6 +16,12 @@ void RateRemoteConfig::FromJson(const nlohmann::json& j) {
     JsonFields::RequireObject(j, "app_rater");
     JsonFields::Read(j, "last_pop_gap_days", last_pop_gap_days);
     JsonFields::Read(j, "finish_levels", finish_levels);
+    RateRemoteConfig builtIn;
+    builtIn.InitConfig();
+    JsonFields::KeepInRange(remoteKey(), "last_pop_gap_days", last_pop_gap_days, 0, MaxGapDays,
+                            builtIn.last_pop_gap_days);
+    JsonFields::KeepInRange(remoteKey(), "finish_levels", finish_levels, 0, MaxFinishLevels,
+                            builtIn.finish_levels);
 }
 
 bool RateRemoteConfig::IsCanShowRate() {

@@ -7,6 +7,9 @@ class RateRemoteConfig : public IRemoteConfig {
 public:
     int last_pop_gap_days = 0;
     int finish_levels = 0;
+    // Sound ranges of published values; outside them the built-in value holds.
+    static constexpr int MaxGapDays = 3650;
+    static constexpr int MaxFinishLevels = 100000;
 
     std::string remoteKey() const override { return "app_rater"; }
     void InitConfig() override;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/AppConfig.h"
+#include "engine/core/Debug.h"
 #include "game/data/CDNRemoteConfig.h"
 #include "game/data/GameConst.h"
 #include "game/data/GameInterADRemoteConfig.h"
@@ -117,6 +120,105 @@ TEST_F(RemoteConfigFixture, EachTypedConfigurationNoneFullAndMalformed) {
                                           {"release", origin + "/level-configs/main_level_db_release.json"}},
                                          {{"debug", "https://h/d.json"}, {"release", "https://h/r.json"}},
                                          "not json");
+}
+
+TEST_F(RemoteConfigFixture, OutOfRangeValuesGiveTheBuiltInValueAndALogLineNamingTheKey) {
+    struct Case {
+        const char* key;
+        nlohmann::json published;
+        std::function<nlohmann::json()> read; // the member as the game sees it
+        nlohmann::json expected;
+        const char* logged; // empty: in range, nothing logged
+    };
+    auto hint = [] { return nlohmann::json(RemoteConfig::GetConfig<GameValueConfig>()->hint_cost_coin); };
+    auto inter = [] {
+        auto c = RemoteConfig::GetConfig<GameInterADRemoteConfig>();
+        return nlohmann::json{c->pass_level, c->cold_time};
+    };
+    auto rate = [] {
+        auto c = RemoteConfig::GetConfig<RateRemoteConfig>();
+        return nlohmann::json{c->last_pop_gap_days, c->finish_levels};
+    };
+    auto chest = [] {
+        auto c = RemoteConfig::GetConfig<MainDailyChestRemoteConfig>();
+        nlohmann::json steps = nlohmann::json::array();
+        for (auto& t : c->datas)
+            steps.push_back({t.level, t.coin, t.mul_arr});
+        return steps;
+    };
+    nlohmann::json tooManySteps = nlohmann::json::array();
+    for (int i = 0; i <= MainDailyChestRemoteConfig::MaxSteps; ++i)
+        tooManySteps.push_back({{"level", 1}, {"coin", 5}, {"mul_arr", {2}}});
+    const nlohmann::json builtInSteps = {{1, 20, {5, 8, 9, 10}},
+                                         {2, 20, {5, 8, 9, 10}},
+                                         {3, 20, {5, 8, 9, 10}},
+                                         {3, 20, {5, 8, 9, 10}},
+                                         {3, 20, {5, 8, 9, 10}}};
+    const Case cases[] = {
+        {"game_value_config",
+         {{"hint_cost_coin", -50}},
+         hint,
+         100,
+         "game_value_config.hint_cost_coin is -50"},
+        {"game_value_config", {{"hint_cost_coin", 2000000}}, hint, 100, "game_value_config.hint_cost_coin"},
+        {"game_value_config", {{"hint_cost_coin", 0}}, hint, 0, ""},
+        {"inter_ad_config",
+         {{"enable", true}, {"pass_level", -1}, {"cold_time", 30}},
+         inter,
+         {4, 30},
+         "inter_ad_config.pass_level is -1"},
+        {"inter_ad_config",
+         {{"enable", true}, {"pass_level", 2}, {"cold_time", -60}},
+         inter,
+         {2, 60},
+         "inter_ad_config.cold_time is -60"},
+        {"app_rater",
+         {{"last_pop_gap_days", -7}, {"finish_levels", 3}},
+         rate,
+         {7, 3},
+         "app_rater.last_pop_gap_days is -7"},
+        {"app_rater",
+         {{"last_pop_gap_days", 1}, {"finish_levels", -2}},
+         rate,
+         {1, 2},
+         "app_rater.finish_levels is -2"},
+        {"main_daily_chest",
+         {{"datas", {{{"level", 2}, {"coin", -20}, {"mul_arr", {2, 3}}}}}},
+         chest,
+         {{2, 20, {2, 3}}},
+         "main_daily_chest.datas[0].coin is -20"},
+        {"main_daily_chest",
+         {{"datas", {{{"level", 0}, {"coin", 20}, {"mul_arr", {2}}}}}},
+         chest,
+         {{1, 20, {2}}},
+         "main_daily_chest.datas[0].level is 0"},
+        {"main_daily_chest",
+         {{"datas", {{{"level", 1}, {"coin", 5}, {"mul_arr", {2, -3}}}}}},
+         chest,
+         {{1, 5, {2, 8}}},
+         "main_daily_chest.datas[0].mul_arr[1] is -3"},
+        {"main_daily_chest",
+         {{"datas", {{{"level", 1}, {"coin", 5}, {"mul_arr", nlohmann::json(std::vector<int>(17, 2))}}}}},
+         chest,
+         {{1, 5, {5, 8, 9, 10}}},
+         "main_daily_chest.datas[0].mul_arr (multipliers) is 17"},
+        {"main_daily_chest",
+         {{"datas", tooManySteps}},
+         chest,
+         builtInSteps,
+         "main_daily_chest.datas (steps) is 65"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.published.dump());
+        ResetRemote();
+        SetRemoteValues({{c.key, c.published}});
+        engine::LogCapture log;
+        EXPECT_EQ(c.read(), c.expected);
+        if (*c.logged)
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.logged));
+        else
+            EXPECT_TRUE(log.Lines().empty());
+    }
 }
 
 TEST_F(RemoteConfigFixture, PublishedValueReplacesDefaultsAsAWhole) {
