@@ -1,7 +1,8 @@
 // The start-up procedure that loads the game root template ("Assets/<start-up application>/Bundles/
 // Root/Root.prefab") from the default package, under the tag "ProcedureGame", and instantiates it;
 // the game root drives the program from then on and the procedure is never left. A root template
-// that cannot be loaded or built is logged by name and no game root is made.
+// that cannot be loaded or built ends the start-up through the launcher's failure path (logged by
+// name, non-zero exit code); no game root is made.
 #pragma once
 #include <string>
 

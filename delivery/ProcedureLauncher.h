@@ -18,6 +18,7 @@ public:
     void OnEnter(const FsmArgs& args) override;
     engine::Task<void> InitAsync();
 
-private:
+    // The start-up failure path of every start-up procedure: logs "启动失败：" and the reason, and
+    // closes the application with StartUpFailedExitCode.
     static void StopStartUp(const std::string& error);
 };

@@ -118,14 +118,15 @@ TEST_F(ProcedureLauncherTest, AStartUpThatCannotGoOnIsLoggedAndExitsNonZero) {
     }
 }
 
-TEST_F(ProcedureLauncherTest, AMissingRootTemplateIsNamedAndNoRootIsMade) {
+TEST_F(ProcedureLauncherTest, AMissingRootTemplateIsNamedAndEndsTheStartUp) {
     UseTemporaryFolders();
     WriteSettings(0);
     MakeHost(true);
     Steps(10);
     ASSERT_NE(App::GetProcedure<ProcedureGame>(), nullptr);
     EXPECT_EQ(App::GetProcedure<ProcedureGame>()->GameRoot(), nullptr);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ProcedureGame: the game root template " + kRoot +
-                                                          " cannot be loaded; no game root is made"));
-    EXPECT_FALSE(Stopped()) << "the game procedure reports, it does not close the application";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "启动失败：ProcedureGame: the game root template " +
+                                                          kRoot + " cannot be loaded; no game root is made"));
+    EXPECT_TRUE(Stopped()) << "no empty screen that runs on";
+    EXPECT_EQ(engine::Engine::Instance().ExitCode(), ProcedureLauncher::StartUpFailedExitCode);
 }

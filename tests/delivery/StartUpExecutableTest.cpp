@@ -89,4 +89,17 @@ TEST_F(StartUpExecutableTest, AFailedInitialisationExitsNonZeroWithItsError) {
         << r.output;
 }
 
+TEST_F(StartUpExecutableTest, ASettingOfTheWrongTypeStopsBeforeStartUpNamingIt) {
+    const std::pair<nlohmann::json, const char*> cases[] = {
+        {{{"cdn.origin", 12345}}, "setting \"cdn.origin\" must be a string"},
+        {{{"window", {{"width", -1080}}}}, "setting \"window.width\" must be an integer from 16 to 16384"},
+    };
+    for (const auto& [config, why] : cases) {
+        RunResult r = Start(config);
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_NE(r.output.find(why), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("初始化完成"), std::string::npos) << r.output;
+    }
+}
+
 } // namespace
