@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/AppConfig.h"
+#include "engine/core/Debug.h"
 #include "game/data/CDNRemoteConfig.h"
 #include "game/data/GameConst.h"
 #include "game/data/GameInterADRemoteConfig.h"
@@ -125,6 +126,18 @@ TEST_F(RemoteConfigFixture, PublishedValueReplacesDefaultsAsAWhole) {
     EXPECT_FALSE(c->enable) << "a value without enable turns interstitials off";
     EXPECT_EQ(c->pass_level, 2);
     EXPECT_EQ(c->cold_time, 0);
+}
+
+TEST_F(RemoteConfigFixture, GetJsonValueMapsTheKeyOrLogsToTheEngine) {
+    SetRemoteValues({{"app_rater", {{"finish_levels", 6}}}, {"broken", "{\"finish_levels\":"}});
+    engine::LogCapture log;
+    auto rate = RemoteConfig::GetJsonValue<RateRemoteConfig>("app_rater");
+    ASSERT_TRUE(rate);
+    EXPECT_EQ(rate->finish_levels, 6);
+    EXPECT_EQ(rate->last_pop_gap_days, 0) << "no defaults: the value as published";
+    EXPECT_FALSE(RemoteConfig::GetJsonValue<RateRemoteConfig>("absent"));
+    EXPECT_FALSE(RemoteConfig::GetJsonValue<RateRemoteConfig>("broken"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Exception, "RemoteConfig: broken"));
 }
 
 TEST_F(RemoteConfigFixture, FetchCompleteReReadsEveryCachedTypeOnce) {
