@@ -3,11 +3,13 @@
 #include "delivery/ResKit.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Template.h"
+#include "engine/audio/AudioClip.h"
 #include "framework/core/App.h"
 
 namespace {
 [[maybe_unused]] const bool kInstalled = [] {
     ResKitUILoader::Install();
+    ResKitAudioLoader::Install();
     return true;
 }();
 
@@ -38,4 +40,14 @@ engine::Task<UIKit::TemplatePtr> ResKitUILoader::LoadAsync(std::string path, std
 
 void ResKitUILoader::Release(const std::string& tag) {
     if (ResKit* res = App::Res()) res->ReleaseAsset(tag);
+}
+
+void ResKitAudioLoader::Install() {
+    AudioAgent::SetClipLoader(&ResKitAudioLoader::Load);
+}
+
+std::shared_ptr<engine::AudioClip> ResKitAudioLoader::Load(const std::string& path, const std::string& tag) {
+    if (ResKit* res = App::Res(); res && res->DefaultPackage())
+        return res->LoadAsset<engine::AudioClip>(path, tag);
+    return engine::AssetDatabase::LoadAudioClip(path);
 }

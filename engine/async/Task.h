@@ -3,13 +3,20 @@
 // up the result (an exception nobody awaited is then logged, as Forget() does).
 // Failure travels as exceptions: co_await rethrows the task's exception, and a wait whose token was
 // cancelled ends with OperationCanceledException (status Canceled, never logged as an error).
+// A task that belongs to an engine object (a member coroutine of a component or game object, or one
+// whose first parameter names its owner, see OwnerOf) never runs on once that object is gone: the
+// await it would resume from ends it instead, with OperationCanceledException for whoever awaits it,
+// and no line of its body runs after that, catch blocks included.
 // Lambdas with captures must not be coroutines here: the captures die with the lambda object.
 // Pass what a task needs as parameters. A hand-written awaiter is awaited as a named object: GCC 12
 // frees members of a braced temporary awaiter before it resumes (Task prvalues are fine).
 #pragma once
+#include <concepts>
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
@@ -19,6 +26,7 @@
 #include "engine/async/CancellationToken.h"
 #include "engine/async/OperationCanceledException.h"
 #include "engine/async/TaskScheduler.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 
@@ -32,12 +40,133 @@ bool IsCancellation(const std::exception_ptr& e);
 // Logs a task failure that nobody awaited ("Task: <message>"); cancellations are not logged.
 void ReportUnobserved(const std::exception_ptr& e);
 
+// The awaiter of whatever `co_await` is given: its own operator co_await, a free one, or itself.
+template <class A> decltype(auto) GetAwaiter(A&& a) {
+    if constexpr (requires { std::forward<A>(a).operator co_await(); })
+        return std::forward<A>(a).operator co_await();
+    else if constexpr (requires { operator co_await(std::forward<A>(a)); })
+        return operator co_await(std::forward<A>(a));
+    else
+        return std::forward<A>(a);
+}
+
+struct PromiseBase;
+
+// The handle an owned task gives the operation it awaits in place of its own: resumed when the
+// operation ends, it lets the task run on while its owner lives, and otherwise ends the task without
+// running another line of its body (its catch blocks included).
+struct OwnerGate {
+    struct promise_type {
+        std::coroutine_handle<> target;
+        PromiseBase* owned = nullptr;
+        OwnerGate get_return_object() noexcept {
+            return {std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        struct Pass {
+            bool await_ready() const noexcept { return false; }
+            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> gate) noexcept;
+            void await_resume() const noexcept {}
+        };
+        Pass final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept {}
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+inline OwnerGate MakeOwnerGate() {
+    co_return;
+}
+
+// Every await of a task goes through this. A named awaiter is held by reference, a temporary one by
+// value. The awaited operations take the handle to resume without handing over to another
+// coroutine (their await_suspend gives void or bool).
+template <class Inner, class Promise> struct OwnerCheckedAwaiter {
+    Inner inner;
+    Promise* promise;
+    bool await_ready() { return inner.await_ready(); }
+    template <class P> auto await_suspend(std::coroutine_handle<P> h) {
+        using R = decltype(inner.await_suspend(std::coroutine_handle<>(h)));
+        static_assert(std::is_void_v<R> || std::is_same_v<R, bool>,
+                      "an awaiter that hands over to another coroutine");
+        if (!promise->ownerSlot) return inner.await_suspend(std::coroutine_handle<>(h));
+        std::coroutine_handle<OwnerGate::promise_type> gate = MakeOwnerGate().handle;
+        gate.promise().target = h;
+        gate.promise().owned = promise;
+        if constexpr (std::is_same_v<R, bool>) {
+            bool suspended = inner.await_suspend(std::coroutine_handle<>(gate));
+            if (!suspended) gate.destroy();
+            return suspended;
+        } else {
+            inner.await_suspend(std::coroutine_handle<>(gate));
+        }
+    }
+    decltype(auto) await_resume() { return inner.await_resume(); }
+};
+
+// The engine object a task's first parameter names as its owner: the object itself (the `this` of a
+// member coroutine of a component or game object, or a reference to one), or what its `TaskOwner()`
+// gives (a screen logic, by reference or by the shared_ptr a static task takes as `self`).
+template <class T> struct IsSharedPtr : std::false_type {};
+template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+template <class T> const Object* OwnerOf(T& first) {
+    using U = std::remove_cv_t<T>;
+    if constexpr (std::is_base_of_v<Object, U>) {
+        return &static_cast<const Object&>(first);
+    } else if constexpr (requires {
+                             { first.TaskOwner() } -> std::convertible_to<const Object*>;
+                         }) {
+        return first.TaskOwner();
+    } else if constexpr (IsSharedPtr<U>::value) {
+        if constexpr (requires {
+                          { first->TaskOwner() } -> std::convertible_to<const Object*>;
+                      })
+            return first ? first->TaskOwner() : nullptr;
+        else
+            return nullptr;
+    } else {
+        return nullptr;
+    }
+}
+
 struct PromiseBase {
+    PromiseBase() = default;
+    template <class First, class... Args> explicit PromiseBase(First& first, Args&...) {
+        if (const Object* o = OwnerOf(first)) {
+            ownerSlot = o->GetInstanceID();
+            ownerGeneration = o->Generation();
+        }
+    }
+
     std::coroutine_handle<> continuation;
     std::exception_ptr error;
     TaskStatus status = TaskStatus::Pending;
-    bool detached = false; // no Task handle owns the frame any more: it frees itself at the end
-    bool observed = false; // the result or error was taken by an await or GetResult
+    bool detached = false;  // no Task handle owns the frame any more: it frees itself at the end
+    bool observed = false;  // the result or error was taken by an await or GetResult
+    bool ended = false;     // ended at an await, its owner gone: nothing of its body runs any more
+    uint32_t ownerSlot = 0; // the engine object the task belongs to, when it has one
+    uint32_t ownerGeneration = 0;
+
+    bool OwnerGone() const { return ownerSlot != 0 && !Object::Resolve(ownerSlot, ownerGeneration); }
+    // Ends the task suspended at `self` with a cancellation; gives what runs next (its awaiter, or
+    // nothing). A task nobody holds is freed here.
+    std::coroutine_handle<> EndEarly(std::coroutine_handle<> self) noexcept {
+        error = std::make_exception_ptr(OperationCanceledException("The task's owner was destroyed."));
+        status = TaskStatus::Canceled;
+        ended = true;
+        if (detached) {
+            self.destroy();
+            return std::noop_coroutine();
+        }
+        if (continuation) return std::exchange(continuation, {});
+        return std::noop_coroutine();
+    }
+
+    template <class A> auto await_transform(A&& a) {
+        using Got = decltype(GetAwaiter(std::forward<A>(a)));
+        using Stored = std::conditional_t<std::is_rvalue_reference_v<Got>, std::remove_reference_t<Got>, Got>;
+        return OwnerCheckedAwaiter<Stored, PromiseBase>{GetAwaiter(std::forward<A>(a)), this};
+    }
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
@@ -65,7 +194,17 @@ struct PromiseBase {
     }
 };
 
+inline std::coroutine_handle<>
+OwnerGate::promise_type::Pass::await_suspend(std::coroutine_handle<promise_type> gate) noexcept {
+    std::coroutine_handle<> target = gate.promise().target;
+    PromiseBase* owned = gate.promise().owned;
+    gate.destroy();
+    if (!owned->OwnerGone()) return target;
+    return owned->EndEarly(target);
+}
+
 template <class T> struct Promise : PromiseBase {
+    using PromiseBase::PromiseBase;
     std::optional<T> value;
     Task<T> get_return_object() noexcept;
     template <class U = T> void return_value(U&& v) {
@@ -75,6 +214,7 @@ template <class T> struct Promise : PromiseBase {
 };
 
 template <> struct Promise<void> : PromiseBase {
+    using PromiseBase::PromiseBase;
     Task<void> get_return_object() noexcept;
     void return_void() noexcept { status = TaskStatus::Succeeded; }
 };
@@ -100,7 +240,7 @@ public:
     ~Task() { Release(); }
 
     bool IsValid() const { return static_cast<bool>(_h); }
-    bool IsCompleted() const { return !_h || _h.done(); }
+    bool IsCompleted() const { return !_h || _h.done() || _h.promise().ended; }
     TaskStatus Status() const { return _h ? _h.promise().status : TaskStatus::Faulted; }
     bool IsFaulted() const { return Status() == TaskStatus::Faulted; }
     bool IsCanceled() const { return Status() == TaskStatus::Canceled; }
@@ -109,7 +249,7 @@ public:
     // programming error and throws std::logic_error.
     T GetResult() {
         if (!_h) throw std::logic_error("GetResult of an empty task");
-        if (!_h.done()) throw std::logic_error("GetResult of a task that has not completed");
+        if (!IsCompleted()) throw std::logic_error("GetResult of a task that has not completed");
         return Take();
     }
 
@@ -118,7 +258,7 @@ public:
         if (!_h) return;
         auto h = std::exchange(_h, {});
         auto& p = h.promise();
-        if (h.done()) {
+        if (h.done() || p.ended) {
             if (p.error && !p.observed) detail::ReportUnobserved(p.error);
             h.destroy();
         } else {
@@ -163,7 +303,7 @@ private:
     void Release() {
         if (!_h) return;
         auto& p = _h.promise();
-        if (_h.done()) {
+        if (_h.done() || p.ended) {
             if (p.error && !p.observed) detail::ReportUnobserved(p.error);
             _h.destroy();
         } else {

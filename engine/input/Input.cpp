@@ -44,6 +44,7 @@ struct State {
     std::array<bool, kKeys> keyHeld{}, keyDown{}, keyUp{};
     std::array<bool, kButtons> mouseHeld{}, mouseDown{}, mouseUp{};
     Vec2 mousePos;
+    Vec2 mouseDelta; // this frame's pointer movement
     bool mouseSeen = false;
     Vec2 scroll;
     std::string text;
@@ -317,8 +318,11 @@ void Input::Process(const std::vector<InputEvent>& events) {
     std::vector<InputEvent> all;
     all.swap(s.deferred);
     all.insert(all.end(), events.begin(), events.end());
+    const Vec2 pointerBefore = s.mousePos;
+    const bool seenBefore = s.mouseSeen;
     for (const InputEvent& e : all)
         Handle(e);
+    s.mouseDelta = seenBefore ? s.mousePos - pointerBefore : Vec2{};
     s.published.clear();
     for (auto& t : s.touches)
         s.published.push_back(t.t);
@@ -350,6 +354,13 @@ bool Input::mousePresent() {
 }
 Vec2 Input::mouseScrollDelta() {
     return S().scroll;
+}
+float Input::GetAxis(const std::string& axisName) {
+    constexpr float Sensitivity = 0.1f;
+    if (axisName == "Mouse X") return S().mouseDelta.x * Sensitivity;
+    if (axisName == "Mouse Y") return S().mouseDelta.y * Sensitivity;
+    if (axisName == "Mouse ScrollWheel") return S().scroll.y * Sensitivity;
+    return 0.f;
 }
 
 bool Input::GetMouseButton(int b) {

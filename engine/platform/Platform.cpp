@@ -160,9 +160,16 @@ struct PlatformName {
     RuntimePlatform platform;
 };
 constexpr PlatformName kPlatforms[] = {
-    {"LinuxPlayer", RuntimePlatform::LinuxPlayer},   {"Android", RuntimePlatform::Android},
-    {"IPhonePlayer", RuntimePlatform::IPhonePlayer}, {"WindowsPlayer", RuntimePlatform::WindowsPlayer},
-    {"OSXPlayer", RuntimePlatform::OSXPlayer},       {"LinuxEditor", RuntimePlatform::LinuxEditor},
+    {"LinuxPlayer", RuntimePlatform::LinuxPlayer},
+    {"Android", RuntimePlatform::Android},
+    {"IPhonePlayer", RuntimePlatform::IPhonePlayer},
+    {"WindowsPlayer", RuntimePlatform::WindowsPlayer},
+    {"OSXPlayer", RuntimePlatform::OSXPlayer},
+    {"LinuxEditor", RuntimePlatform::LinuxEditor},
+    {"PS4", RuntimePlatform::PS4},
+    {"PS5", RuntimePlatform::PS5},
+    {"XboxOne", RuntimePlatform::XboxOne},
+    {"Switch", RuntimePlatform::Switch},
 };
 
 } // namespace

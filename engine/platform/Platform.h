@@ -7,7 +7,18 @@
 
 namespace engine {
 
-enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer, WindowsPlayer, OSXPlayer, LinuxEditor };
+enum class RuntimePlatform {
+    LinuxPlayer,
+    Android,
+    IPhonePlayer,
+    WindowsPlayer,
+    OSXPlayer,
+    LinuxEditor,
+    PS4,
+    PS5,
+    XboxOne,
+    Switch,
+};
 
 // The languages a device reports, in the shape of the well-known engine's list.
 enum class SystemLanguage {

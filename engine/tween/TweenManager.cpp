@@ -147,24 +147,38 @@ void TweenManager::Free(detail::TweenCore* t) {
     if (auto* d = t->done()) d->TrySetResult(); // a nested tween's waiters end with its sequence
     Slot& s = _slots[t->slot];
     ++s.generation;
+    std::unique_ptr<detail::TweenCore> gone = std::move(s.core);
     _freeSlots.push_back(t->slot);
-    s.core.reset();
+    // Destroyed off the table: what its callbacks held may make new tweens, even in this slot.
 }
 
 void TweenManager::Compact() {
-    _needsCompact = false;
-    // Nested tweens leave the top-level list when adopted; killed top-level tweens are freed.
-    size_t w = 0;
-    for (size_t r = 0; r < _active.size(); ++r) {
-        detail::TweenCore* t = _active[r];
-        if (t->nested) continue;
-        if (t->killed) {
-            Free(t);
-            continue;
+    // Freeing destroys callbacks, and what they held may kill more tweens (a pooled object let go
+    // kills its own animation): those kills only mark, and the loop goes round again for them. The
+    // list is settled before anything is freed, so no pass walks records that are being freed.
+    if (_compacting) return;
+    _compacting = true;
+    ++_busy;
+    while (_needsCompact) {
+        _needsCompact = false;
+        // Nested tweens leave the top-level list when adopted; killed top-level tweens are freed.
+        size_t w = 0;
+        for (size_t r = 0; r < _active.size(); ++r) {
+            detail::TweenCore* t = _active[r];
+            if (t->nested) continue;
+            if (t->killed) {
+                _dying.push_back(t);
+                continue;
+            }
+            _active[w++] = t;
         }
-        _active[w++] = t;
+        _active.resize(w);
+        for (size_t i = 0; i < _dying.size(); ++i)
+            Free(_dying[i]);
+        _dying.clear();
     }
-    _active.resize(w);
+    --_busy;
+    _compacting = false;
 }
 
 int TweenManager::KillTarget(const Object* target, bool complete) {

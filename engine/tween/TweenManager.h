@@ -57,9 +57,11 @@ private:
     std::vector<Slot> _slots = std::vector<Slot>(1); // slot 0: the null handle
     std::vector<uint32_t> _freeSlots;
     std::vector<detail::TweenCore*> _active; // top-level tweens in creation order
+    std::vector<detail::TweenCore*> _dying;  // killed ones taken off the list, being freed
     bool _ticking = false;
     int _busy = 0;
     bool _needsCompact = false;
+    bool _compacting = false;
     EngineHooks _hooks;
 };
 

@@ -24,13 +24,25 @@ void AudioAgent::SetPitch(float pitch) {
     if (auto* s = _audioSource.Get()) s->SetPitch(pitch);
 }
 
+namespace {
+AudioAgent::ClipLoader& CurrentClipLoader() {
+    static auto* loader = new AudioAgent::ClipLoader();
+    return *loader;
+}
+} // namespace
+
+void AudioAgent::SetClipLoader(ClipLoader loader) {
+    CurrentClipLoader() = std::move(loader);
+}
+
 std::shared_ptr<engine::AudioClip> AudioAgent::LoadClip(const std::string& path) {
     // A clip once played stays loaded for the life of the process, as the kit never releases what it
     // loaded: the next play of a sound never decodes it again.
     static auto* loaded = new std::map<std::string, std::shared_ptr<engine::AudioClip>>();
     auto it = loaded->find(path);
     if (it != loaded->end()) return it->second;
-    auto clip = engine::AssetDatabase::LoadAudioClip(path);
+    auto& loader = CurrentClipLoader();
+    auto clip = loader ? loader(path, path) : engine::AssetDatabase::LoadAudioClip(path);
     if (clip) (*loaded)[path] = clip;
     return clip;
 }

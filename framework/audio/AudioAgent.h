@@ -41,7 +41,13 @@ public:
     void Destroy();
 
     // The clip by address, synchronously, kept loaded once played; null when it cannot be loaded.
+    // Read through the clip loader: the resource kit's (the default package, the path as the tag it is
+    // held under, never released) once the resource layer is in; the asset database's otherwise.
     static std::shared_ptr<engine::AudioClip> LoadClip(const std::string& path);
+    using ClipLoader =
+        std::function<std::shared_ptr<engine::AudioClip>(const std::string& path, const std::string& tag)>;
+    // Empty goes back to the asset database.
+    static void SetClipLoader(ClipLoader loader);
 
     const SoundType soundType;
     PlayState playState = PlayState::Free;

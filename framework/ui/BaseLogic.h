@@ -3,8 +3,11 @@
 // does. A game logic keeps a Ref to its view, set by the view's CreateLogic.
 //
 // When a logic goes away it drops the subscriptions tagged with it and tells the event bus it is
-// gone, so no callback bound to it runs later. It does not close or destroy its view.
+// gone, so no callback bound to it runs later. It does not close or destroy its view. Its tasks (its
+// member coroutines, and static ones that take it as their first parameter) belong to the view that
+// made it: none runs on once that view is destroyed.
 #pragma once
+#include "engine/core/Object.h"
 
 class BaseLogic {
 public:
@@ -29,4 +32,11 @@ public:
     virtual void OnExit() = 0;
     // Removes every event subscription tagged with this logic as owner.
     virtual void OnDestroy();
+
+    // The view that made this logic (set by the view), which owns the logic's tasks.
+    const engine::Object* TaskOwner() const { return _taskOwner.Get(); }
+    void SetTaskOwner(const engine::Object* view) { _taskOwner = const_cast<engine::Object*>(view); }
+
+private:
+    engine::Ref<engine::Object> _taskOwner;
 };

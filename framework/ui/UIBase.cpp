@@ -32,6 +32,7 @@ void UIBase::SetParams(bool isRefresh, const UIArgs& args) {
 void UIBase::Initialize() {
     _root = transform()->Find("root");
     _baseLogic = CreateLogic(_args);
+    if (_baseLogic) _baseLogic->SetTaskOwner(this);
     ScriptGenerator();
 }
 

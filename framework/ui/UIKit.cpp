@@ -84,7 +84,6 @@ UIBase* UIKit::OpenSync(std::type_index type, const UIArgs& args) {
         tpl = LoadTemplate(attr.path, attr.path);
     } catch (const std::exception& e) {
         FailOpen(type, attr.path, openId, e.what());
-        return nullptr;
     }
     return OpenAfterLoad(type, tpl, attr, args, openId);
 }
@@ -106,10 +105,7 @@ engine::Task<UIBase*> UIKit::OpenAsync(std::type_index type, UIArgs args) {
         if (failure.empty()) failure = "the load failed";
     }
     if (life.expired()) co_return nullptr; // the host and its kits are gone
-    if (!failure.empty()) {
-        FailOpen(type, attr.path, openId, failure);
-        co_return nullptr;
-    }
+    if (!failure.empty()) FailOpen(type, attr.path, openId, failure);
     co_return OpenAfterLoad(type, tpl, attr, args, openId);
 }
 
@@ -144,8 +140,8 @@ bool UIKit::CanStartLoad(std::type_index type, const UIViewAttribute*& attribute
 void UIKit::FailOpen(std::type_index type, const std::string& tag, uint64_t openId, const std::string& why) {
     auto it = _uiOpenning.find(type);
     if (it != _uiOpenning.end() && it->second == openId) _uiOpenning.erase(it);
-    LogKit::E("UIKit: cannot open " + tag + ": " + why);
     if (!_uiOpenning.count(type) && !_uis.count(type)) ReleaseTag(tag);
+    throw UIOpenError("UIKit: cannot open " + tag + ": " + why);
 }
 
 UIBase* UIKit::OpenAfterLoad(std::type_index type, const TemplatePtr& tpl, const UIViewAttribute& attribute,
@@ -157,25 +153,15 @@ UIBase* UIKit::OpenAfterLoad(std::type_index type, const TemplatePtr& tpl, const
         if (!_uiOpenning.count(type) && !_uis.count(type)) ReleaseTag(attribute.path);
         return nullptr;
     }
-    if (!tpl) {
-        FailOpen(type, attribute.path, openId, "the template could not be loaded");
-        return nullptr;
-    }
+    if (!tpl) FailOpen(type, attribute.path, openId, "the template could not be loaded");
     engine::Transform* root = GetUIRoot();
-    if (!root) {
-        FailOpen(type, attribute.path, openId, "no \"UIRoot/Root\" in the loaded scenes");
-        return nullptr;
-    }
+    if (!root) FailOpen(type, attribute.path, openId, "no \"UIRoot/Root\" in the loaded scenes");
     engine::GameObject* go = tpl->Instantiate(root);
-    if (!go) {
-        FailOpen(type, attribute.path, openId, "the template could not be built");
-        return nullptr;
-    }
+    if (!go) FailOpen(type, attribute.path, openId, "the template could not be built");
     UIBase* view = go->GetComponent<UIBase>();
     if (!view || std::type_index(typeid(*view)) != type) {
         engine::Object::DestroyImmediate(go);
         FailOpen(type, attribute.path, openId, "the template's root does not carry this view class");
-        return nullptr;
     }
     _uiOpenning.erase(type);
     view->SetUIConfig(attribute);

@@ -6,12 +6,15 @@
 // visible view. It knows nothing of what a view shows; views and logics do.
 //
 // Templates are read through a loader: by default the asset database; the resource kit installs its
-// own (SetLoader), which keeps each template under the view's path as its resource tag.
+// own (SetLoader), which keeps each template under the view's path as its resource tag. An open whose
+// template cannot be loaded or built fails with UIOpenError (the asynchronous open ends with it), the
+// view left unmarked, so a later open tries again; an unknown view, or one already loading, gives none.
 // Main thread only.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -30,6 +33,11 @@ class GameObject;
 class Template;
 class Transform;
 } // namespace engine
+
+class UIOpenError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class UIKit {
 public:
@@ -97,7 +105,9 @@ private:
     bool CanStartLoad(std::type_index type, const UIViewAttribute*& attribute);
     UIBase* OpenAfterLoad(std::type_index type, const TemplatePtr& tpl, const UIViewAttribute& attribute,
                           const UIArgs& args, uint64_t openId);
-    void FailOpen(std::type_index type, const std::string& tag, uint64_t openId, const std::string& why);
+    // Unmarks the view, lets its tag go and throws UIOpenError.
+    [[noreturn]] void FailOpen(std::type_index type, const std::string& tag, uint64_t openId,
+                               const std::string& why);
     void DestroyUI(std::type_index type);
     void SortUIStack(bool isClose);
     void SetCanvasOrder(UIBase* view, int order);

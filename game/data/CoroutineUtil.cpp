@@ -53,6 +53,23 @@ void CoroutineUtil::Stop(const DelayedHandle& handle) {
     ExtensionUtil::StopDelayed(handle);
 }
 
+RoutineHandle CoroutineUtil::Begin(Routine routine) {
+    if (!routine) return {};
+    Running r{_nextRoutine++, engine::CancellationTokenSource::ForOwner(this), {}};
+    r.task = routine(r.source.Token());
+    RoutineHandle handle{r.id};
+    if (r.task.IsCompleted())
+        r.task.Forget();
+    else
+        _routines.push_back(std::move(r));
+    return handle;
+}
+
+void CoroutineUtil::Stop(const RoutineHandle& handle) {
+    for (auto& r : _routines)
+        if (r.id == handle.id) r.source.Cancel();
+}
+
 // Actions added during a pass are reached in it; removing one shifts the later ones down while the
 // index still advances, so the action after a removed one waits for the next frame.
 void CoroutineUtil::RunPass(std::vector<Action>& list, int& index, int& count) {
@@ -75,6 +92,11 @@ void CoroutineUtil::RunPass(std::vector<Action>& list, int& index, int& count) {
 }
 
 void CoroutineUtil::Update() {
+    std::erase_if(_routines, [](Running& r) {
+        if (!r.task.IsCompleted()) return false;
+        r.task.Forget();
+        return true;
+    });
     RunPass(updateFunction, i, updateFunctionCount);
 }
 

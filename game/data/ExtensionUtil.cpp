@@ -41,12 +41,31 @@ void ExtensionUtil::StopDelayed(const DelayedHandle& handle) {
     if (auto* runner = handle.runner.Get()) runner->Stop(handle.id);
 }
 
-std::vector<engine::Transform*> ExtensionUtil::GetChildrens(engine::Transform* t) {
-    std::vector<engine::Transform*> out;
-    if (!t) return out;
-    for (int i = 0; i < t->childCount(); ++i)
-        out.push_back(t->GetChild(i));
-    return out;
+namespace {
+engine::Task<void> FireAfterSeconds(double seconds, std::function<void()> callback,
+                                    engine::CancellationToken token) {
+    co_await engine::Delay(seconds, token);
+    if (callback) callback();
+}
+
+engine::Task<void> FireAfterFrames(int frames, std::function<void()> callback,
+                                   engine::CancellationToken token) {
+    for (int i = 0; i < frames; ++i)
+        co_await engine::NextFrame(token);
+    if (callback) callback();
+}
+} // namespace
+
+Routine ExtensionUtil::DelayedFire(float seconds, std::function<void()> callback) {
+    return [seconds, callback = std::move(callback)](engine::CancellationToken token) {
+        return FireAfterSeconds(seconds, callback, std::move(token));
+    };
+}
+
+Routine ExtensionUtil::DelayedFire(int frames, std::function<void()> callback) {
+    return [frames, callback = std::move(callback)](engine::CancellationToken token) {
+        return FireAfterFrames(frames, callback, std::move(token));
+    };
 }
 
 float ExtensionUtil::HitFeedback(engine::Transform* t, std::function<void()> callback) {

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/async/CancellationToken.h"
 #include "engine/async/Task.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Transform.h"
 #include "game/data/DelayedCallRunner.h"
 
 namespace engine {
@@ -16,6 +18,42 @@ class CanvasGroup;
 class Text;
 class Transform;
 } // namespace engine
+
+// A step-wise routine that has not started yet: called with a token it starts, and it ends at its
+// next wait once the token is cancelled. ExtensionUtil::DelayedFire makes one; CoroutineUtil::Begin
+// runs one.
+using Routine = std::function<engine::Task<void>(engine::CancellationToken)>;
+
+// The direct children of a transform in index order, read as the walk goes: the child count is asked
+// again at every step, so a child added while walking is met and a walk over a list that shrank
+// stops where it now ends. Nothing for a null or destroyed transform.
+class ChildSequence {
+public:
+    struct End {};
+    class Iterator {
+    public:
+        Iterator(engine::Ref<engine::Transform> parent) : _parent(parent) {}
+        engine::Transform* operator*() const { return _parent->GetChild(_index); }
+        Iterator& operator++() {
+            ++_index;
+            return *this;
+        }
+        bool operator==(End) const {
+            engine::Transform* p = _parent.Get();
+            return !p || _index >= p->childCount();
+        }
+
+    private:
+        engine::Ref<engine::Transform> _parent;
+        int _index = 0;
+    };
+    explicit ChildSequence(engine::Transform* parent) : _parent(parent) {}
+    Iterator begin() const { return Iterator(_parent); }
+    End end() const { return {}; }
+
+private:
+    engine::Ref<engine::Transform> _parent;
+};
 
 class ExtensionUtil {
 public:
@@ -41,10 +79,13 @@ public:
     static DelayedHandle StartDelayed(engine::Behaviour* behaviour, int frames,
                                       std::function<void()> callback);
     static void StopDelayed(const DelayedHandle& handle);
+    // The same waits as routines that have not started: the callback runs once after `seconds` of
+    // game time, or after `frames` frames (at once for frames <= 0), unless the routine's token is
+    // cancelled first.
+    static Routine DelayedFire(float seconds, std::function<void()> callback);
+    static Routine DelayedFire(int frames, std::function<void()> callback);
 
-    // Direct children in index order; the count is read again at every step, so children added or
-    // removed while walking are seen.
-    static std::vector<engine::Transform*> GetChildrens(engine::Transform* t);
+    static ChildSequence GetChildrens(engine::Transform* t) { return ChildSequence(t); }
 
     // A small press bounce: scale to 0.9 in 0.1 s and back to 1 in 0.1 s, then the callback. Returns
     // the bounce's length (0.2), or 0 and nothing for a null transform.

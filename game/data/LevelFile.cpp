@@ -7,6 +7,7 @@
 #include "game/data/ExtensionUtil.h"
 #include "game/data/GameConst.h"
 #include "game/data/MainDBItemConfig.h"
+#include "sdk/NetworkUtil.h"
 
 bool LevelFile::IsPackaged(int level) {
     return level < GameConst::Value_PackageLevelNum;
@@ -21,7 +22,7 @@ bool LevelFile::IsOnDevice(int level, const MainDBItemConfig& record) {
 }
 
 float LevelFile::RetrySeconds() {
-    return 2.f;
+    return Olvo::NetworkUtil::IsNetAvailable() ? ReachableRetrySeconds : UnreachableRetrySeconds;
 }
 
 void LevelDownload::Start(std::shared_ptr<MainDBItemConfig> record, OnSuccess onSuccess) {

@@ -19,8 +19,10 @@ public:
     static std::string PathOf(int level, const MainDBItemConfig& record);
     // Packaged, or downloaded and on the device.
     static bool IsOnDevice(int level, const MainDBItemConfig& record);
-    // Seconds before a failed download is tried again. The desktop build has no reachability probe,
-    // so the wait of a reachable network applies.
+    // Seconds before a failed download is tried again: 2 while the network is reachable, 4 while it
+    // is not (a lost network is given longer to come back).
+    static constexpr float ReachableRetrySeconds = 2.f;
+    static constexpr float UnreachableRetrySeconds = 4.f;
     static float RetrySeconds();
 };
 

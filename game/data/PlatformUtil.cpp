@@ -12,6 +12,13 @@ std::string PlatformUtil::GetPlatformName() {
         return "macOS";
     case engine::RuntimePlatform::WindowsPlayer:
         return "Windows";
+    case engine::RuntimePlatform::PS4:
+    case engine::RuntimePlatform::PS5:
+        return "Playstation";
+    case engine::RuntimePlatform::XboxOne:
+        return "Xbox One";
+    case engine::RuntimePlatform::Switch:
+        return "Switch";
     default:
         return "Unsupported";
     }

@@ -7,6 +7,7 @@ class PlatformUtil {
 public:
     static bool IsAndroidPlatform() { return true; }
     static bool IsiOSPlatform() { return false; }
-    // "Android", "iOS", "macOS", "Windows"; "Unsupported" for the editor and anything unknown.
+    // "Android", "iOS", "macOS", "Windows", "Playstation" (4 and 5), "Xbox One", "Switch";
+    // "Unsupported" for the editor, the desktop player and anything unknown.
     static std::string GetPlatformName();
 };

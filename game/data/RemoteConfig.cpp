@@ -64,6 +64,18 @@ std::shared_ptr<IRemoteConfig> RemoteConfig::GetRemoteConfig(const ConfigFactory
     }
 }
 
+bool RemoteConfig::ReadJsonValue(const std::string& key, nlohmann::json& out) {
+    std::string text = Olvo::OlvoSDK::GetRemoteString(key, "");
+    if (text.empty()) return false;
+    try {
+        out = nlohmann::json::parse(text);
+        return true;
+    } catch (const std::exception& e) {
+        engine::Debug::LogException("RemoteConfig: " + key + ": " + e.what());
+        return false;
+    }
+}
+
 void RemoteConfig::OnFirebaseRemoteConfigFetchComplete() {
     if (_isFetchComplete) return; // later fetches are not re-read
     _isFetchComplete = true;

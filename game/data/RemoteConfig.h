@@ -10,6 +10,9 @@
 #include <typeindex>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Debug.h"
 #include "game/data/IRemoteConfig.h"
 
 class RemoteConfig {
@@ -31,6 +34,20 @@ public:
     // The key's JSON read into a new T, or null (no value, or unreadable: reported).
     template <class T> static std::shared_ptr<T> GetRemoteConfig(const std::string& key) {
         return std::static_pointer_cast<T>(GetRemoteConfig(Factory<T>(), key));
+    }
+    // The same through T's own field mapping, for any class with FromJson; errors go to the engine's
+    // exception log instead of the crash reports. Nothing in the game reads it.
+    template <class T> static std::shared_ptr<T> GetJsonValue(const std::string& key) {
+        nlohmann::json j;
+        if (!ReadJsonValue(key, j)) return nullptr;
+        try {
+            auto value = std::make_shared<T>();
+            value->FromJson(j);
+            return value;
+        } catch (const std::exception& e) {
+            engine::Debug::LogException("RemoteConfig: " + key + ": " + e.what());
+            return nullptr;
+        }
     }
     using ConfigFactory = std::function<std::shared_ptr<IRemoteConfig>()>;
     static std::shared_ptr<IRemoteConfig> GetRemoteConfig(const ConfigFactory& make, const std::string& key);
@@ -69,6 +86,8 @@ private:
         return [] { return std::static_pointer_cast<IRemoteConfig>(std::make_shared<T>()); };
     }
     static void EnsureInit();
+    // The key's remote text parsed; false for no value, and for text that is not JSON (logged).
+    static bool ReadJsonValue(const std::string& key, nlohmann::json& out);
     static std::shared_ptr<IRemoteConfig> Find(std::type_index type);
     static void Store(std::type_index type, std::shared_ptr<IRemoteConfig> config, ConfigFactory make);
     static void Report(const std::exception& e, const std::string& key);

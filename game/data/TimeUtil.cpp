@@ -1,6 +1,7 @@
 #include "game/data/TimeUtil.h"
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 std::function<int64_t()>& Provider() {
@@ -8,6 +9,17 @@ std::function<int64_t()>& Provider() {
     return p;
 }
 } // namespace
+
+int64_t TimeUtil::LocalUtcOffsetSeconds(DateTime at) {
+    std::time_t t = std::chrono::system_clock::to_time_t(at);
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return 0;
+    return local.tm_gmtoff;
+}
+
+const TimeUtil::DateTime TimeUtil::START_TIME =
+    TimeUtil::UTC_START_TIME +
+    std::chrono::seconds(TimeUtil::LocalUtcOffsetSeconds(TimeUtil::UTC_START_TIME));
 
 void TimeUtil::SetNowProvider(std::function<int64_t()> provider) {
     Provider() = std::move(provider);

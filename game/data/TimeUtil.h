@@ -18,6 +18,11 @@ public:
     static constexpr int TICK_TO_SECOND = 10000000;
     static constexpr int64_t STAMP_1970_1_1 = 62135596800LL;
     static inline const DateTime UTC_START_TIME{};
+    // 1970-01-01 00:00 as the device's clock showed it, in its time zone at start-up: the epoch moved
+    // by that zone's offset from UTC on that day.
+    static const DateTime START_TIME;
+    // The offset from UTC, in seconds, of the local time zone at a moment.
+    static int64_t LocalUtcOffsetSeconds(DateTime at);
     // Seconds added to the game clock and the chest day; only the debug panel sets it.
     static inline int64_t CHEAT_TIME_OFFSET = 0;
 

@@ -1,6 +1,7 @@
 #include "game/data/UIUtils.h"
 
 #include "engine/input/Screen.h"
+#include "engine/ui/Button.h"
 
 int UIUtils::GetScreenWidth() {
     if (_screenWidth == 0) _screenWidth = engine::Screen::width();
@@ -40,4 +41,8 @@ void UIUtils::ResetCache() {
     deviceType = DeviceType::Phone;
     _fixedResolution = {0, 0};
     _designResolution = {1080, 2340};
+}
+
+void UIUtils::OnClick(engine::Button* button, engine::UIEvent<>::Listener action) {
+    if (button) button->onClick.AddListener(std::move(action));
 }

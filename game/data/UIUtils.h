@@ -2,7 +2,12 @@
 // resolution records the settings list reads. It does not lay anything out itself.
 #pragma once
 #include "engine/core/Math.h"
+#include "engine/ui/UIEvent.h"
 #include "game/data/DeviceType.h"
+
+namespace engine {
+class Button;
+}
 
 class UIUtils {
 public:
@@ -18,6 +23,8 @@ public:
     static engine::Vec2 GetDesignResolution() { return _designResolution; }
     static engine::Vec2 GetFixedResolution() { return _fixedResolution; }
     static DeviceType GetDeviceType() { return deviceType; }
+    // Adds the action as a click listener of the button; nothing for a null button.
+    static void OnClick(engine::Button* button, engine::UIEvent<>::Listener action);
 
     static inline DeviceType deviceType = DeviceType::Phone;
     // Forgets the cached size (tests).

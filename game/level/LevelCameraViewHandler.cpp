@@ -90,6 +90,15 @@ void LevelCameraViewHandler::Update() {
     HandleTouches();
 }
 
+void LevelCameraViewHandler::EditorTouchUpdate() {
+    if (engine::Input::GetMouseButton(1)) {
+        float step = engine::Time::deltaTime * -100.f;
+        MoveCamera({engine::Input::GetAxis("Mouse X") * step, engine::Input::GetAxis("Mouse Y") * step});
+    }
+    if (float wheel = engine::Input::GetAxis("Mouse ScrollWheel"); wheel != 0.f) ScaleCamera(wheel * 2.5f);
+    if (engine::Input::GetMouseButtonDown(0)) CheckClickTreasure(engine::Input::mousePosition());
+}
+
 void LevelCameraViewHandler::HandleTouches() {
     int count = engine::Input::touchCount();
     if (count != 1) {

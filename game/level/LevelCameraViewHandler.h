@@ -55,6 +55,10 @@ public:
     void RefreshCameraViewport();
     void MoveCameraToTreasure(engine::Vec3 treasurePos, float orthoSize, std::function<void()> callback);
     engine::Vec3 GetTreasureCamPos(engine::Vec3 target, float orthoSize);
+    // Desktop input in place of touches (the frame step does not call it; the engine already makes
+    // touches from the mouse): with the right button held the map pans by the mouse axes x frame
+    // time x -100, the wheel zooms by its axis x 2.5, and a left press hit-tests at the pointer.
+    void EditorTouchUpdate();
     // (view minimum, view maximum) of the current view, world x and y.
     std::pair<engine::Vec2, engine::Vec2> GetCameraEdge() const;
 

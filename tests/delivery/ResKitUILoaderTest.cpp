@@ -1,11 +1,17 @@
 // The UI kit's templates come through the resource kit: held under the view's path while the view
 // lives, released with it.
 #include "delivery/ResKitUILoader.h"
+
+#include <string>
+
 #include "delivery/ProcedureGame.h"
 #include "delivery/StartUpFixture.h"
 #include "engine/assets/TemplateLoader.h"
+#include "framework/audio/AudioAgent.h"
+#include "framework/core/App.h"
 #include "framework/ui/UIKit.h"
 #include "framework/ui/UIView.h"
+#include "support/WavFile.h"
 
 namespace {
 
@@ -66,4 +72,14 @@ TEST_F(ResKitUILoaderTest, ViewTemplatesAreHeldUnderTheViewsPathUntilItCloses) {
     EXPECT_EQ(App::Res()->CachedHandleCount(tag), 0u);
 }
 
+TEST_F(ResKitUILoaderTest, AudioClipsAreLoadedFromTheDefaultPackageUnderTheirPathAndKept) {
+    const std::string path = "Assets/VantorelleGame/Bundles/Audio/res_kit_loader_click.wav";
+    auto wav = vt_test::MakeWav(0.1);
+    WriteAsset(path, std::string(wav.begin(), wav.end()));
+    auto clip = AudioAgent::LoadClip(path);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(App::Res()->CachedHandleCount(path), 1u) << "held under its own path";
+    EXPECT_EQ(AudioAgent::LoadClip(path), clip) << "loaded once, kept";
+    EXPECT_EQ(App::Res()->CachedHandleCount(path), 1u);
+}
 } // namespace

@@ -318,8 +318,6 @@ Task<void> RadaVevLevelLogic::LevelEnterComplete(std::shared_ptr<RadaVevLevelLog
             if (auto s = weak.lock()) s->SetTime(seconds);
         },
         nullptr);
-    // The tutorial holds the countdown; FinishTutorial lets it run.
-    if (self->_isTutorialRunning) controller->PauseTimer();
     self->_isEnterComplete = true;
     Olvo::OlvoSDK::ShowBanner("");
     OlvoSDKService::TryShowInterAD(GameAnalytics::category_iads_main_start);
@@ -588,13 +586,10 @@ void RadaVevLevelLogic::SetViewClickable(bool clickable) {
 }
 
 void RadaVevLevelLogic::FinishTutorial() {
-    bool wasRunning = _isTutorialRunning;
     _isTutorialRunning = false;
     ::Subscribe(GameConst::Event_AppPaused, EventDelegate<bool>(this, &RadaVevLevelLogic::OnAppPaused),
                 _view.Get());
     SetViewClickable(true);
-    if (RadaVevLevelController* controller = Controller(); controller && wasRunning)
-        controller->ResumeTimer();
 }
 
 void RadaVevLevelLogic::OnBackBtnClick() {

@@ -2,7 +2,8 @@
 // changes, the pause popup and the debug cheats; it owns the list cells, the cloud strip and the
 // screen's pools. The level itself (model, mode, camera, countdown, its end) stays the controller's.
 //
-// Where the plain rules would go wrong: the first level cannot be lost during its tutorial, the miss
+// Where the plain rules would go wrong: a miss during the first level's tutorial costs nothing (its
+// countdown runs as in any level), the miss
 // label follows every miss, a tap on a hint circle finds its instance, and a mode that lists no cells
 // (the single mode) still counts its finds, each flying into the info panel.
 #pragma once

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "delivery/DownloadTask.h"
+#include "delivery/ResKit.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/async/CancellationTokenSource.h"
@@ -90,8 +91,13 @@ void MainLogicFragmentView::PreviewLoadCurrentLevel() {
         _currentLevelItemConfig = nullptr;
         if (preview) preview->SetNoMoreLevelState();
         if (Text* level = _txtLevel.Get()) level->SetText(ILUtil::Translate("come_soon"));
-        if (Image* play = _imgBtnPlay.Get())
-            play->SetOverrideSprite(AssetDatabase::LoadSprite(GameConst::ResSprite_ComingSoonBtnBg));
+        if (Image* play = _imgBtnPlay.Get()) {
+            ResKit* res = App::Res();
+            play->SetOverrideSprite(
+                res && res->DefaultPackage()
+                    ? res->LoadAsset<Sprite>(GameConst::ResSprite_ComingSoonBtnBg, GameConst::ResTag_Sprites)
+                    : AssetDatabase::LoadSprite(GameConst::ResSprite_ComingSoonBtnBg));
+        }
         return;
     }
     if (Image* play = _imgBtnPlay.Get()) play->SetOverrideSprite(nullptr);

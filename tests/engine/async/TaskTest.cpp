@@ -3,13 +3,16 @@
 #include "support/EngineTest.h"
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/async/CancellationTokenSource.h"
 #include "engine/async/MainThread.h"
 #include "engine/async/Task.h"
 #include "engine/async/TaskCompletionSource.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -234,6 +237,105 @@ TEST_F(TaskTest, AWaitTiedToAnOwnerEndsWhenTheOwnerIsDestroyed) {
     EXPECT_FALSE(m.done);
     EXPECT_TRUE(t.IsCanceled());
     EXPECT_TRUE(CancellationTokenSource::ForOwner(nullptr).IsCancellationRequested());
+}
+
+// Collects what its sources give, one await after another, into its own list; a failed await is
+// noted in the list too.
+class Tally : public Behaviour {
+    VT_COMPONENT(Tally)
+public:
+    std::vector<int> seen;
+    Task<void> Collect(TaskCompletionSource<int> first, TaskCompletionSource<int> second) {
+        try {
+            seen.push_back(co_await first.GetTask());
+            seen.push_back(co_await second.GetTask());
+        } catch (...) {
+            seen.push_back(-1);
+        }
+    }
+};
+
+Task<void> AwaitCollect(Tally* tally, TaskCompletionSource<int> a, TaskCompletionSource<int> b, Mark* m) {
+    try {
+        co_await tally->Collect(std::move(a), std::move(b));
+    } catch (const OperationCanceledException&) {
+        m->canceled = true;
+    }
+    m->Hit();
+}
+
+// A screen logic's stand-in: not an engine object, but its tasks belong to one.
+struct OwnedLogic {
+    Ref<Object> owner;
+    int steps = 0;
+    const Object* TaskOwner() const { return owner.Get(); }
+};
+Task<void> LogicSteps(std::shared_ptr<OwnedLogic> self, TaskCompletionSource<int> source) {
+    co_await source.GetTask();
+    ++self->steps;
+}
+
+TEST_F(TaskTest, ATaskThatBelongsToAnObjectNeverRunsOnOnceTheObjectIsGone) {
+    struct Case {
+        const char* name;
+        bool destroyObject; // the whole object, or only the component
+    } cases[] = {{"object destroyed", true}, {"component destroyed", false}};
+    for (auto& c : cases) {
+        SetUp();
+        GameObject* go = GameObject::Create("Owner");
+        Tally* tally = go->AddComponent<Tally>();
+        TaskCompletionSource<int> first, second;
+        Mark m;
+        auto caller = AwaitCollect(tally, first, second, &m);
+        first.TrySetResult(1);
+        Frames(1);
+        EXPECT_EQ(tally->seen, std::vector<int>{1}) << c.name;
+        if (c.destroyObject)
+            Object::DestroyImmediate(go);
+        else
+            Object::DestroyImmediate(tally);
+        // Resuming (its next line, or its catch block) would write into the freed component.
+        second.TrySetResult(2);
+        Frames(1);
+        EXPECT_TRUE(m.done) << c.name;
+        EXPECT_TRUE(m.canceled) << c.name << ": whoever awaits it hears a cancellation";
+    }
+
+    // Forgotten, it is freed where it stopped.
+    GameObject* go = GameObject::Create("Owner");
+    TaskCompletionSource<int> first, second;
+    go->AddComponent<Tally>()->Collect(first, second).Forget();
+    Object::DestroyImmediate(go);
+    first.TrySetResult(1);
+    Frames(1);
+
+    // A logic's static task, owned through the logic.
+    go = GameObject::Create("View");
+    auto logic = std::make_shared<OwnedLogic>();
+    logic->owner = go;
+    TaskCompletionSource<int> a, b;
+    auto lives = LogicSteps(logic, a);
+    auto dies = LogicSteps(logic, b);
+    a.TrySetResult(1);
+    Frames(1);
+    EXPECT_EQ(lives.Status(), TaskStatus::Succeeded);
+    Object::DestroyImmediate(go);
+    b.TrySetResult(2);
+    Frames(1);
+    EXPECT_EQ(logic->steps, 1);
+    EXPECT_TRUE(dies.IsCompleted());
+    EXPECT_TRUE(dies.IsCanceled());
+
+    // While the owner lives, its task runs to the end.
+    go = GameObject::Create("Owner");
+    Tally* tally = go->AddComponent<Tally>();
+    TaskCompletionSource<int> third, fourth;
+    auto t = tally->Collect(third, fourth);
+    third.TrySetResult(3);
+    fourth.TrySetResult(4);
+    Frames(1);
+    EXPECT_EQ(tally->seen, (std::vector<int>{3, 4}));
+    EXPECT_EQ(t.Status(), TaskStatus::Succeeded);
 }
 
 TEST_F(TaskTest, ForgottenAndDroppedTasksLogTheirFailure) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "engine/core/AppConfig.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/Network.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/UrlOpener.h"
@@ -314,6 +316,40 @@ TEST_F(PlatformTest, AndroidCallsAnsweredFromTheDeviceProfile) {
     AndroidBridge::RequestUserPermission(notif);
     EXPECT_TRUE(AndroidBridge::HasUserAuthorizedPermission(notif));
     EXPECT_EQ(AndroidBridge::RequestCount(notif), 2);
+}
+
+TEST_F(PlatformTest, ReachabilityFollowsTheDefaultRouteOfAnInterfaceThatIsUp) {
+    const std::string v4Head =
+        "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\tMTU\tWindow\tIRTT\n";
+    const std::string v6Loopback =
+        "00000000000000000000000000000000 00 00000000000000000000000000000000 00 "
+        "00000000000000000000000000000000 ffffffff 00000001 00000000 00200200 lo\n";
+    struct Case {
+        const char* name;
+        std::string v4, v6;
+        bool reachable;
+    } cases[] = {
+        {"IPv4 default route up", v4Head + "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n", "",
+         true},
+        {"only the local subnet", v4Head + "eth0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n", "",
+         false},
+        {"default route down", v4Head + "eth0\t00000000\t010200C0\t0002\t0\t0\t0\t00000000\t0\t0\t0\n", "",
+         false},
+        {"IPv6 default route up", v4Head,
+         "00000000000000000000000000000000 00 00000000000000000000000000000000 00 "
+         "fd000000000000000000000000000001 00000400 00000002 00000000 00000003 eth0\n",
+         true},
+        {"IPv6 reject route on loopback", v4Head, v6Loopback, false},
+        {"no tables (no /proc)", "", "", false},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(Network::HasDefaultRoute(c.v4, c.v6), c.reachable) << c.name;
+
+    Network::SetReachabilityOverride(NetworkReachability::NotReachable);
+    EXPECT_EQ(Network::InternetReachability(), NetworkReachability::NotReachable);
+    Network::SetReachabilityOverride(NetworkReachability::ReachableViaCarrierDataNetwork);
+    EXPECT_EQ(Network::InternetReachability(), NetworkReachability::ReachableViaCarrierDataNetwork);
+    Network::SetReachabilityOverride(std::nullopt);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "support/EngineTest.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,51 @@ TEST_F(TweenTest, KillByTargetAndDeathWithTheTarget) {
     Seconds(0.25);
     EXPECT_NEAR(d->position().x, 0.5f, Tol);
     EXPECT_TRUE(both.IsActive());
+}
+
+// What a tween's callbacks hold is let go when the tween is freed; a holder that kills other tweens
+// as it goes (a pooled object handed back kills its animation) finds the bookkeeping sound, and so
+// does a tween that kills itself and others from its own callbacks.
+TEST_F(TweenTest, KillsWhileTweensAreFreedOrFromTheirOwnCallbacksAreSafe) {
+    struct KillOnRelease {
+        std::vector<Tween> victims;
+        ~KillOnRelease() {
+            for (auto& t : victims)
+                t.Kill();
+        }
+    };
+    float a = 0, b = 0, c = 0, d = 0, e = 0;
+    Tween tb = FloatTween(&b, 1, 1);
+    Tween tc = FloatTween(&c, 1, 1);
+    Tween seq = DOTween::Sequence().Append(FloatTween(&e, 1, 1));
+    auto holder = std::make_shared<KillOnRelease>();
+    holder->victims = {tb, seq};
+    Tween ta = FloatTween(&a, 1, 1).OnKill([holder] {});
+    holder.reset();
+    int completions = 0;
+    Tween td = FloatTween(&d, 1, 0.1f);
+    td.OnComplete([&] {
+        ++completions;
+        td.Kill(true);
+        tc.Kill();
+    });
+    Seconds(0.05);
+    ta.Kill(); // freed at once: its callback's holder kills two more while the list is settled
+    EXPECT_FALSE(ta.IsActive());
+    EXPECT_FALSE(tb.IsActive());
+    EXPECT_FALSE(seq.IsActive());
+    EXPECT_TRUE(tc.IsActive());
+    Seconds(0.1);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(td.IsActive());
+    EXPECT_FALSE(tc.IsActive());
+    EXPECT_EQ(TweenManager::Instance().PlayingCount(), 0);
+
+    // The freed slots serve new tweens, which play to their end.
+    float f = 0;
+    FloatTween(&f, 2, 0.1f);
+    Seconds(0.2);
+    EXPECT_NEAR(f, 2.f, Tol);
 }
 
 Task<void> AwaitTweenAndMark(Tween t, int* frame) {

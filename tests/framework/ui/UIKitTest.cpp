@@ -60,7 +60,7 @@ TEST_F(UIKitTest, RootTemplateHoldsTheViewParentAndTheUICamera) {
     engine::Object::DestroyImmediate(uiRoot);
     EXPECT_EQ(kit->GetUIRoot(), nullptr);
     EXPECT_EQ(kit->GetUICamera(), nullptr);
-    EXPECT_EQ(kit->OpenSync<UITestSceneView>(), nullptr);
+    EXPECT_THROW(kit->OpenSync<UITestSceneView>(), UIOpenError);
     EXPECT_FALSE(kit->IsOpening(T(typeid(UITestSceneView))));
     uiRoot = engine::TemplateLoader::Instantiate(UIRootAddress);
     EXPECT_NE(kit->GetUIRoot(), nullptr);
@@ -209,20 +209,25 @@ TEST_F(UIKitTest, OpeningWhileTheTemplateLoadsGivesNoneAndOneView) {
     EXPECT_FALSE(kit->IsOpening(T(typeid(UITestPopup))));
 }
 
-TEST_F(UIKitTest, UnknownViewsAndMissingTemplatesOpenNothing) {
+TEST_F(UIKitTest, UnknownViewsOpenNothingAndAMissingTemplateFailsTheOpen) {
     LogCapture log;
     EXPECT_EQ(kit->OpenSync<UITestUnregisteredView>(), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Log, "找不到UI配置，无法打开"));
+    // The failure reaches the caller, and the view is left unmarked: the next open tries again.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        log.Clear();
-        EXPECT_EQ(kit->OpenSync<UITestMissingView>(), nullptr);
-        EXPECT_TRUE(log.Contains(LogLevel::Error, "UITestMissingView.prefab")) << attempt;
+        try {
+            kit->OpenSync<UITestMissingView>();
+            ADD_FAILURE() << "the open of a missing template returned " << attempt;
+        } catch (const UIOpenError& e) {
+            EXPECT_NE(std::string(e.what()).find("UITestMissingView.prefab"), std::string::npos) << e.what();
+        }
         EXPECT_FALSE(kit->IsOpening(T(typeid(UITestMissingView))));
     }
     auto t = kit->OpenAsync<UITestMissingView>();
     Frames(2);
     ASSERT_TRUE(t.IsCompleted());
-    EXPECT_EQ(t.GetResult(), nullptr);
+    EXPECT_THROW(t.GetResult(), UIOpenError);
+    EXPECT_FALSE(kit->IsOpening(T(typeid(UITestMissingView))));
     EXPECT_TRUE(kit->Stack().empty());
 }
 
@@ -296,8 +301,12 @@ TEST_F(UIKitTest, AFailedLoadReachesTheCallerAndALaterOpenTriesAgain) {
         std::make_exception_ptr(std::runtime_error("bundle unreadable")));
     Frames(1);
     ASSERT_TRUE(t.IsCompleted());
-    EXPECT_EQ(t.GetResult(), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "bundle unreadable"));
+    try {
+        t.GetResult();
+        ADD_FAILURE() << "the failed load reached nobody";
+    } catch (const UIOpenError& e) {
+        EXPECT_NE(std::string(e.what()).find("bundle unreadable"), std::string::npos) << e.what();
+    }
     EXPECT_FALSE(kit->IsOpening(T(typeid(UITestPopup))));
     auto again = kit->OpenAsync<UITestPopup>();
     loader.Finish(1);

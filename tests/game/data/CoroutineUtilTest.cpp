@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "game/data/CoroutineUtil.h"
 #include "support/GameFixture.h"
@@ -93,4 +96,33 @@ TEST_F(HubTest, DelayedCallbackOnTheHub) {
     hub()->Stop(stopped);
     Frames(10);
     EXPECT_EQ(fired, 1);
+}
+
+TEST_F(HubTest, DelayedFireRoutinesRunOnlyWhenBegunAndStopEndsThem) {
+    std::vector<std::string> fired;
+    Routine afterSeconds = ExtensionUtil::DelayedFire(0.5f, [&] { fired.push_back("seconds"); });
+    Routine afterFrames = ExtensionUtil::DelayedFire(3, [&] { fired.push_back("frames"); });
+    Routine stopped = ExtensionUtil::DelayedFire(0.1f, [&] { fired.push_back("stopped"); });
+    Frames(10);
+    EXPECT_TRUE(fired.empty()) << "a routine waits to be begun";
+
+    hub()->Begin(afterSeconds);
+    hub()->Begin(afterFrames);
+    RoutineHandle h = hub()->Begin(stopped);
+    EXPECT_TRUE(h);
+    EXPECT_EQ(hub()->RoutineCount(), 3u);
+    hub()->Stop(h);
+    Frames(2);
+    EXPECT_TRUE(fired.empty());
+    Frames(1);
+    EXPECT_EQ(fired, std::vector<std::string>{"frames"});
+    Frames(40);
+    EXPECT_EQ(fired, (std::vector<std::string>{"frames", "seconds"}));
+    EXPECT_EQ(hub()->RoutineCount(), 0u) << "ended routines are let go";
+
+    // A routine begun on a hub that is then destroyed never fires.
+    hub()->Begin(ExtensionUtil::DelayedFire(0.1f, [&] { fired.push_back("late"); }));
+    engine::Object::DestroyImmediate(hub()->gameObject());
+    Frames(10);
+    EXPECT_EQ(fired.size(), 2u);
 }

@@ -1,15 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
+#include "engine/core/Debug.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/Network.h"
 #include "engine/platform/UrlOpener.h"
 #include "framework/core/EventKit.h"
 #include "game/data/GameConst.h"
+#include "game/data/LevelFile.h"
 #include "game/data/GameForegroundCheckUtil.h"
 #include "game/data/MailUtil.h"
 #include "game/data/VibrationController.h"
+#include "sdk/DeviceUtil.h"
+#include "sdk/NetworkUtil.h"
 #include "sdk/OlvoAppVersion.h"
 #include "sdk/OlvoSettings.h"
 #include "sdk/QZTConfig.h"
@@ -142,4 +150,68 @@ TEST_F(DeviceServicesTest, DeviceIdIsMadeOnceAndStored) {
     EXPECT_EQ(Olvo::QZTConfig::QZT_DEVICE_ID(), first);
     EXPECT_EQ(engine::PrefsStore::GetString("SavedDeviceId", ""), first);
     EXPECT_EQ(Olvo::QZTConfig::QZT_UID(), "");
+}
+
+namespace {
+// Sets (or with null unsets) an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { _old ? setenv(_name, _old->c_str(), 1) : unsetenv(_name); }
+
+private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+} // namespace
+
+TEST_F(DeviceServicesTest, WithoutADeviceBridgeThisMachineGivesTheDeviceFacts) {
+    struct Case {
+        const char *lang, *tz;
+        std::string language, locale, country, timezone;
+    } cases[] = {
+        {"de_DE.UTF-8", "Europe/Berlin", "de", "de_DE", "DE", "Europe/Berlin"},
+        {"pt_BR@latin", ":America/Sao_Paulo", "pt", "pt_BR", "BR", "America/Sao_Paulo"},
+        {"C.UTF-8", "UTC", "en", "en_US", "US", "UTC"},
+    };
+    for (auto& c : cases) {
+        ScopedEnv all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), lang("LANG", c.lang),
+            tz("TZ", c.tz);
+        std::string text = Olvo::DeviceUtil::LocalDeviceInfo();
+        ASSERT_TRUE(Olvo::DeviceUtil::ParseDeviceInfo(text)) << text;
+        EXPECT_FALSE(Olvo::QZTConfig::QZT_BRAND.empty()) << text;
+        EXPECT_FALSE(Olvo::QZTConfig::QZT_MODEL.empty()) << text;
+        EXPECT_EQ(Olvo::QZTConfig::QZT_LANGUAGE, c.language) << text;
+        EXPECT_EQ(Olvo::QZTConfig::QZT_LOCALE, c.locale) << text;
+        EXPECT_EQ(Olvo::QZTConfig::QZT_COUNTRY_CODE, c.country) << text;
+        EXPECT_EQ(Olvo::QZTConfig::QZT_TIMEZONE, c.timezone) << text;
+    }
+
+    // The start-up read: no profile answer, so the machine's facts fill in, and no error is logged.
+    engine::LogCapture log;
+    Olvo::DeviceUtil::IsGetDeviceInfoSuccess = false;
+    EXPECT_TRUE(Olvo::DeviceUtil::GetDeviceInfo());
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "GetDeviceInfo"));
+    EXPECT_TRUE(log.Contains("GetDeviceInfo:" + Olvo::DeviceUtil::LocalDeviceInfo()));
+}
+
+TEST(LevelFile, AFailedDownloadWaitsTwoSecondsOnAReachableNetworkAndFourWithout) {
+    struct Case {
+        engine::NetworkReachability net;
+        bool available;
+        float delay;
+    } cases[] = {
+        {engine::NetworkReachability::ReachableViaLocalAreaNetwork, true, 2.f},
+        {engine::NetworkReachability::ReachableViaCarrierDataNetwork, true, 2.f},
+        {engine::NetworkReachability::NotReachable, false, 4.f},
+    };
+    for (auto& c : cases) {
+        engine::Network::SetReachabilityOverride(c.net);
+        EXPECT_EQ(Olvo::NetworkUtil::IsNetAvailable(), c.available);
+        EXPECT_EQ(LevelFile::RetrySeconds(), c.delay);
+    }
+    engine::Network::SetReachabilityOverride(std::nullopt);
 }

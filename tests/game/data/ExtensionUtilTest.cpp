@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/AppConfig.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/data/ExtensionUtil.h"
 #include "game/data/ILData.h"
 #include "game/data/ILUtil.h"
 #include "game/data/PlatformUtil.h"
+#include "game/data/UIUtils.h"
 
 TEST(ExtensionUtil, EscapeURLEncodesEverythingOutsideTheUnreservedSet) {
     struct Case {
@@ -38,12 +43,17 @@ TEST(ExtensionUtil, UpdateActiveOnlyOnChange) {
 TEST(PlatformUtil, DefaultRunUsesTheAndroidFolders) {
     engine::AppConfig::Clear();
     EXPECT_EQ(PlatformUtil::GetPlatformName(), "Android");
-    engine::AppConfig::Set("platform", "LinuxPlayer");
-    EXPECT_EQ(PlatformUtil::GetPlatformName(), "Unsupported");
-    engine::AppConfig::Set("platform", "LinuxEditor");
-    EXPECT_EQ(PlatformUtil::GetPlatformName(), "Unsupported");
-    engine::AppConfig::Set("platform", "IPhonePlayer");
-    EXPECT_EQ(PlatformUtil::GetPlatformName(), "iOS");
+    struct Case {
+        const char *setting, *name;
+    } cases[] = {
+        {"LinuxPlayer", "Unsupported"}, {"LinuxEditor", "Unsupported"}, {"IPhonePlayer", "iOS"},
+        {"OSXPlayer", "macOS"},         {"WindowsPlayer", "Windows"},   {"PS4", "Playstation"},
+        {"PS5", "Playstation"},         {"XboxOne", "Xbox One"},        {"Switch", "Switch"},
+    };
+    for (auto& c : cases) {
+        engine::AppConfig::Set("platform", c.setting);
+        EXPECT_EQ(PlatformUtil::GetPlatformName(), c.name) << c.setting;
+    }
     engine::AppConfig::Clear();
 }
 
@@ -142,9 +152,19 @@ TEST_F(EngineFixture, ChildrenAndCanvasGroups) {
     auto* parent = engine::GameObject::Create("p");
     engine::GameObject::Create("a", parent->transform());
     engine::GameObject::Create("b", parent->transform());
-    auto kids = ExtensionUtil::GetChildrens(parent->transform());
-    ASSERT_EQ(kids.size(), 2u);
-    EXPECT_EQ(kids[1]->gameObject()->name, "b");
+    std::vector<std::string> seen;
+    for (engine::Transform* kid : ExtensionUtil::GetChildrens(parent->transform())) {
+        seen.push_back(kid->gameObject()->name);
+        // The count is read as the walk goes: a child added now is met, one taken away is not.
+        if (kid->gameObject()->name == "a") {
+            engine::GameObject::Create("c", parent->transform());
+            engine::GameObject::Create("d", parent->transform());
+        }
+        if (kid->gameObject()->name == "c") parent->transform()->GetChild(3)->SetParent(nullptr);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "c"}));
+    for (engine::Transform* kid : ExtensionUtil::GetChildrens(nullptr))
+        ADD_FAILURE() << "a null transform has no children: " << kid;
     auto* group = parent->AddComponent<engine::CanvasGroup>();
     ExtensionUtil::Disable(group);
     EXPECT_EQ(group->alpha, 0.f);
@@ -154,4 +174,13 @@ TEST_F(EngineFixture, ChildrenAndCanvasGroups) {
     EXPECT_EQ(group->alpha, 1.f);
     EXPECT_TRUE(group->blocksRaycasts);
     ExtensionUtil::Enable(nullptr);
+}
+
+TEST_F(EngineFixture, OnClickAddsTheActionAsAClickListener) {
+    auto* button = engine::GameObject::Create("b")->AddComponent<engine::Button>();
+    int clicks = 0;
+    UIUtils::OnClick(button, [&] { ++clicks; });
+    UIUtils::OnClick(nullptr, [&] { clicks += 100; });
+    button->onClick.Invoke();
+    EXPECT_EQ(clicks, 1);
 }

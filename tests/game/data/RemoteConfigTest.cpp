@@ -229,6 +229,18 @@ TEST_F(RemoteConfigFixture, PublishedValueReplacesDefaultsAsAWhole) {
     EXPECT_EQ(c->cold_time, 0);
 }
 
+TEST_F(RemoteConfigFixture, GetJsonValueMapsTheKeyOrLogsToTheEngine) {
+    SetRemoteValues({{"app_rater", {{"finish_levels", 6}}}, {"broken", "{\"finish_levels\":"}});
+    engine::LogCapture log;
+    auto rate = RemoteConfig::GetJsonValue<RateRemoteConfig>("app_rater");
+    ASSERT_TRUE(rate);
+    EXPECT_EQ(rate->finish_levels, 6);
+    EXPECT_EQ(rate->last_pop_gap_days, 0) << "no defaults: the value as published";
+    EXPECT_FALSE(RemoteConfig::GetJsonValue<RateRemoteConfig>("absent"));
+    EXPECT_FALSE(RemoteConfig::GetJsonValue<RateRemoteConfig>("broken"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Exception, "RemoteConfig: broken"));
+}
+
 TEST_F(RemoteConfigFixture, FetchCompleteReReadsEveryCachedTypeOnce) {
     auto before = RemoteConfig::GetConfig<GameValueConfig>();
     auto adBefore = RemoteConfig::GetConfig<GameInterADRemoteConfig>();

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <numeric>
+#include <string>
 
 #include "engine/core/Debug.h"
 #include "game/data/CurveUtil.h"
@@ -57,6 +61,25 @@ TEST(TimeUtil, ParseTimeAndLabels) {
         EXPECT_EQ(TimeUtil::GetTimeLabel_MinSec(c.seconds), c.minSec);
         EXPECT_EQ(TimeUtil::GetTimeLabel_HourMinSec(c.seconds), c.hourMinSec);
     }
+}
+
+TEST(TimeUtil, TheLocalEpochIsMovedByTheZonesOffset) {
+    std::string old = std::getenv("TZ") ? std::getenv("TZ") : "";
+    bool had = std::getenv("TZ") != nullptr;
+    struct Case {
+        const char* tz;
+        int64_t offset;
+    } cases[] = {{"UTC0", 0}, {"IST-5:30", 19800}, {"EST5", -18000}};
+    for (auto& c : cases) {
+        setenv("TZ", c.tz, 1);
+        tzset();
+        EXPECT_EQ(TimeUtil::LocalUtcOffsetSeconds(TimeUtil::UTC_START_TIME), c.offset) << c.tz;
+    }
+    had ? setenv("TZ", old.c_str(), 1) : unsetenv("TZ");
+    tzset();
+    // Taken once at start-up, in the zone the process started in.
+    EXPECT_EQ(TimeUtil::START_TIME - TimeUtil::UTC_START_TIME,
+              std::chrono::seconds(TimeUtil::LocalUtcOffsetSeconds(TimeUtil::UTC_START_TIME)));
 }
 
 TEST(RandomUtil, SeededPicksRepeat) {

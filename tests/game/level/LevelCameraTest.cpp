@@ -125,6 +125,40 @@ TEST_F(LevelCameraTest, PanningStopsAtTheBoundsAndReportsTheViewBeforeTheCorrect
     EXPECT_TRUE(hits.empty() && misses.empty());
 }
 
+TEST_F(LevelCameraTest, DesktopInputPansWithTheRightButtonZoomsWithTheWheelAndHitTestsALeftPress) {
+    using Kind = engine::InputEvent::Kind;
+    camera->orthographicSize = 8;
+    camera->transform()->SetPosition({10, 15, -10});
+    // Right button held, pointer 6 px right: the axis reads 0.6, the map pans 0.6 x dt x -100.
+    input->Add(Now(), {Kind::MouseDown, 0, 1, {500, 900}});
+    input->Add(Now() + 1, {Kind::MouseMove, 0, 1, {506, 900}});
+    Frames(2);
+    float x = camera->transform()->position().x;
+    handler->EditorTouchUpdate();
+    EXPECT_NEAR(camera->transform()->position().x, x - 0.6f * engine::Time::deltaTime * 100.f, 1e-3f);
+    input->Add(Now(), {Kind::MouseUp, 0, 1, {506, 900}});
+    Frames(1);
+    x = camera->transform()->position().x;
+    handler->EditorTouchUpdate();
+    EXPECT_FLOAT_EQ(camera->transform()->position().x, x) << "no pan without the right button";
+
+    // Two notches toward the player: the axis reads -0.2 and the view grows by 0.5.
+    input->Add(Now(), {Kind::Wheel, 0, 0, {500, 900}, {0, -2}});
+    Frames(1);
+    float size = camera->orthographicSize;
+    handler->EditorTouchUpdate();
+    EXPECT_NEAR(camera->orthographicSize, size + 0.5f, 1e-4f);
+    Frames(20);
+
+    // A left press hit-tests at the pointer.
+    input->Add(Now(), {Kind::MouseDown, 0, 0, ScreenOf({6.3f, 8.2f})});
+    Frames(1);
+    ASSERT_TRUE(hits.empty());
+    handler->EditorTouchUpdate();
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].first, "mug");
+}
+
 TEST_F(LevelCameraTest, ZoomIsClampedToItsLimitsAndKeepsTheOldSizeWhenTheViewWouldNotFit) {
     camera->transform()->SetPosition({10, 15, -10});
     handler->ScaleCamera(100);

@@ -1,19 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "delivery/DownloadTask.h"
 #include "delivery/FileUtil.h"
+#include "engine/core/Debug.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/web/TestHttpServer.h"
 #include "framework/core/EventKit.h"
 #include "game/data/ILUtil.h"
 #include "game/data/MainLevelDBJsonConfig.h"
 #include "game/data/TipUtil.h"
 #include "game/data/TipView.h"
+#include "game/screens/home/AdventureLogicFragmentView.h"
 #include "game/screens/home/HomeLogic.h"
 #include "game/screens/home/HomeView.h"
 #include "game/screens/home/MainLogicFragmentView.h"
+#include "game/screens/home/StoreLogicFragmentView.h"
 #include "game/screens/popups/DownloadProgressTipView.h"
 #include "game/screens/popups/GameQuitView.h"
 #include "game/screens/popups/SettingView.h"
@@ -210,3 +219,30 @@ TEST_F(HomeScreenTest, ALevelFromTheLoopbackCdnIsDownloadedThenPreviewed) {
 }
 
 } // namespace
+
+TEST_F(HomeScreenTest, TheAdventureAndStorePagesOnlyLogTheirShowingAndHiding) {
+    struct Case {
+        std::function<FragmentViewLogic<HomeView>*(GameObject*)> add;
+        std::string name, screen;
+    } cases[] = {
+        {[](GameObject* go) { return go->AddComponent<AdventureLogicFragmentView>(); },
+         "AdventureLogicFragmentView", "challenge"},
+        {[](GameObject* go) { return go->AddComponent<StoreLogicFragmentView>(); }, "StoreLogicFragmentView",
+         "store"},
+    };
+    for (auto& c : cases) {
+        GameObject* go = GameObject::Create(c.name, nullptr, std::make_unique<RectTransform>());
+        FragmentViewLogic<HomeView>* page = c.add(go);
+        page->OnEnter(nullptr, {300, 400});
+        EXPECT_EQ(static_cast<RectTransform*>(go->transform())->sizeDelta(), Vec2(300, 400));
+        LogCapture log;
+        page->ShowFragment();
+        EXPECT_EQ(Olvo::OlvoSDK::CurrentScreen(), c.screen);
+        EXPECT_EQ(go->GetComponent<CanvasGroup>()->alpha, 1.f);
+        page->HideFragment();
+        EXPECT_EQ(go->GetComponent<CanvasGroup>()->alpha, 0.f);
+        int shown = log.IndexOf(c.name + " OnShow View");
+        EXPECT_GE(shown, 0) << c.name;
+        EXPECT_GT(log.IndexOf(c.name + " OnHide View"), shown) << c.name;
+    }
+}

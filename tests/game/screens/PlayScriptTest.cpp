@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -45,9 +44,13 @@ TEST(PlayScript, ServesTheCdnOnLoopbackForTheRunAndStopsItAfter) {
     ASSERT_TRUE(WIFEXITED(status)) << out;
     EXPECT_EQ(WEXITSTATUS(status), 0) << out;
     EXPECT_NE(out.find("running headless"), std::string::npos) << "no display: the headless fallback";
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(out, m, std::regex("levels from http://127\\.0\\.0\\.1:([0-9]+)"))) << out;
-    int port = std::stoi(m[1]);
+    const std::string from = "levels from http://127.0.0.1:";
+    size_t at = out.find(from);
+    ASSERT_NE(at, std::string::npos) << out;
+    at += from.size();
+    size_t digits = out.find_first_not_of("0123456789", at);
+    ASSERT_GT((digits == std::string::npos ? out.size() : digits), at) << out;
+    int port = std::stoi(out.substr(at, digits - at));
     EXPECT_FALSE(PortOpen(port)) << "the server stops with the game";
     std::ifstream log(dir / "cdn.log");
     std::string served((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());

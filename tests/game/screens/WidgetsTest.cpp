@@ -1,18 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/NavigationEvents.h"
 #include "engine/ui/VertexHelper.h"
 #include "framework/audio/AudioKit.h"
 #include "game/data/GameConst.h"
 #include "game/data/ILUtil.h"
+#include "game/screens/support/ScreensFixture.h"
 #include "game/screens/widgets/BgTextLayout.h"
 #include "game/screens/widgets/ButtonAnimation.h"
 #include "game/screens/widgets/ButtonToggle.h"
+#include "game/screens/widgets/HandleOneTouchInputModule.h"
 #include "game/screens/widgets/LocalizedText.h"
 #include "game/screens/widgets/SliderImage.h"
-#include "game/screens/support/ScreensFixture.h"
 
 using namespace engine;
 
@@ -168,6 +173,92 @@ TEST_F(WidgetsTest, OnlyTheFirstFingerPressesAButton) {
     TapNext({200, 150});
     Frames(3);
     EXPECT_EQ(clicksA, 2);
+}
+
+// Records what the input module sends to the selected object, and takes the update or the move
+// when told to.
+class NavigationProbe : public Behaviour,
+                        public IUpdateSelectedHandler,
+                        public IMoveHandler,
+                        public ISubmitHandler,
+                        public ICancelHandler {
+    VT_COMPONENT(NavigationProbe)
+public:
+    std::vector<std::string> got;
+    int updates = 0;
+    bool takeUpdate = false, takeMove = false;
+    void OnUpdateSelected(BaseEventData& e) override {
+        ++updates;
+        if (takeUpdate) e.Use();
+    }
+    void OnMove(AxisEventData& e) override {
+        const char* dirs[] = {"left", "up", "right", "down", "none"};
+        got.push_back(std::string("move ") + dirs[static_cast<int>(e.moveDir)]);
+        if (takeMove) e.Use();
+    }
+    void OnSubmit(BaseEventData&) override { got.push_back("submit"); }
+    void OnCancel(BaseEventData&) override { got.push_back("cancel"); }
+};
+
+TEST_F(WidgetsTest, TheSelectedObjectGetsTheUpdateEachFrameThenMoveSubmitOrCancel) {
+    struct Case {
+        const char* name;
+        std::vector<KeyCode> keys; // pressed together
+        bool takeUpdate, takeMove, navigation;
+        std::vector<std::string> got;
+    } cases[] = {
+        {"arrow", {KeyCode::RightArrow}, false, false, true, {"move right"}},
+        {"up arrow", {KeyCode::UpArrow}, false, false, true, {"move up"}},
+        {"return", {KeyCode::Return}, false, false, true, {"submit"}},
+        {"escape", {KeyCode::Escape}, false, false, true, {"cancel"}},
+        {"move and return, move taken",
+         {KeyCode::LeftArrow, KeyCode::Return},
+         false,
+         true,
+         true,
+         {"move left"}},
+        {"move and return",
+         {KeyCode::LeftArrow, KeyCode::Return},
+         false,
+         false,
+         true,
+         {"move left", "submit"}},
+        {"update taken", {KeyCode::RightArrow, KeyCode::Return}, true, false, true, {}},
+        {"navigation off", {KeyCode::RightArrow, KeyCode::Return}, false, false, false, {}},
+    };
+    for (auto& c : cases) {
+        auto* probe = GameObject::Create(c.name)->AddComponent<NavigationProbe>();
+        probe->takeUpdate = c.takeUpdate;
+        probe->takeMove = c.takeMove;
+        eventSystem->sendNavigationEvents = c.navigation;
+        eventSystem->SetSelectedGameObject(probe->gameObject());
+        for (KeyCode k : c.keys)
+            input->Key(Time::frameCount + 1, k);
+        Frames(3);
+        EXPECT_EQ(probe->got, c.got) << c.name;
+        EXPECT_EQ(probe->updates, 3) << c.name;
+        Object::DestroyImmediate(probe->gameObject());
+    }
+    eventSystem->sendNavigationEvents = true;
+}
+
+TEST_F(WidgetsTest, WithoutATouchTheMouseIsThePointer) {
+    int clicks = 0;
+    Button* a = MakeButton("a", {100, 100, 200, 100});
+    a->onClick.AddListener([&] { ++clicks; });
+    InputEvent e;
+    e.kind = InputEvent::Kind::MouseDown;
+    e.position = {200, 150};
+    input->Add(Time::frameCount, e); // the frame that runs next
+    Frames(1);
+    eventSystem->ProcessMouseEvent();
+    ASSERT_NE(eventSystem->PointerData(HandleOneTouchInputModule::MousePointerId), nullptr);
+    e.kind = InputEvent::Kind::MouseUp;
+    input->Add(Time::frameCount, e);
+    Frames(1);
+    eventSystem->ProcessMouseEvent();
+    EXPECT_EQ(eventSystem->PointerData(HandleOneTouchInputModule::MousePointerId), nullptr);
+    EXPECT_GE(clicks, 1);
 }
 
 class SliderImageTest : public WidgetsTest {

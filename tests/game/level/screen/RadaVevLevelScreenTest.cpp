@@ -11,8 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/level/LevelHintItem.h"
-#include "game/level/tutorial/TutorialView.h"
 #include "game/level/screen/LevelScreenFixture.h"
+#include "game/level/tutorial/TutorialView.h"
 #include "sdk/OlvoSDK.h"
 
 using namespace vt_level;
@@ -193,31 +193,33 @@ TEST_F(LevelScreenTest, QuitFromThePausePopupEndsTheLevelAsAnExit) {
     EXPECT_TRUE(Controller().LevelId().empty()) << "unloaded";
 }
 
-TEST_F(LevelScreenTest, TheNewPlayersTutorialCanNeverLoseTheLevel) {
+TEST_F(LevelScreenTest, TheNewPlayersTutorialForgivesMissesWhileItsCountdownRuns) {
     PlayerData::Instance().b_level = 0;
     PlayerData::Instance().is_complete_new_user_tutorial = false;
-    ASSERT_TRUE(Play(FixtureLevel{}, LevelPlayType::AllDisplay, "9", 2, 1));
+    ASSERT_TRUE(Play(FixtureLevel{}, LevelPlayType::AllDisplay, "9", 4, 1));
     RadaVevLevelLogic* logic = Logic();
     EXPECT_TRUE(logic->IsShowNewPlayerTutorial());
     TutorialView* tutorial = App::UI()->GetUI<TutorialView>();
     ASSERT_NE(tutorial, nullptr);
     Frames(1);
     EXPECT_EQ(tutorial->LevelLogic(), logic) << "the tutorial gets the level logic";
-    // During the tutorial: a miss costs nothing, the countdown stands, the background opens no popup.
+    // During the tutorial: a miss costs nothing, the background opens no popup, the countdown runs
+    // and the tutorial's time is play time.
     TapScreen({135, 300});
-    Seconds(3);
+    Seconds(1);
     AppPause(true);
     AppPause(false);
-    EXPECT_EQ(Opened("HomeView"), 0);
     EXPECT_EQ(Opened("LevelPauseView"), 0);
     EXPECT_EQ(Text(View()->txt_life), "1");
     EXPECT_FALSE(Controller().IsLevelEnd());
+    EXPECT_GE(Controller().Model()->duration, 1.f);
+    EXPECT_LE(Controller().Model()->time_model->remain_time, 3.f);
 
     logic->FinishTutorial();
     AppPause(false);
     EXPECT_EQ(Opened("LevelPauseView"), 1) << "pause handling is on after the tutorial";
-    Seconds(3);
-    EXPECT_EQ(Opened("HomeView"), 1) << "the countdown runs again";
+    Seconds(4);
+    EXPECT_EQ(Opened("HomeView"), 1) << "the countdown ran out";
 }
 
 TEST_F(LevelScreenTest, ThePassLevelCheatShowsItsButtonWhosePressWinsTheLevel) {

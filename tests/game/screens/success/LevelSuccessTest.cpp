@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "delivery/DownloadTask.h"
 #include "delivery/DownloadUtil.h"
 #include "delivery/FileUtil.h"
 #include "engine/core/AppConfig.h"
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/Network.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/web/TestHttpServer.h"
 #include "framework/ui/UIViewAttribute.h"
@@ -206,6 +209,11 @@ TEST_F(LevelSuccessTest, PastTheLastLevelNextReadsHomeAndGoesHome) {
 }
 
 TEST_F(LevelSuccessTest, TheNextLevelsDownloadIsRetriedWhileTheScreenLivesAndEndsWithIt) {
+    // Reachable, so the retry comes after 2 s whatever this machine's network.
+    engine::Network::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    struct Unpin {
+        ~Unpin() { engine::Network::SetReachabilityOverride(std::nullopt); }
+    } unpin;
     StartAtHome(1); // the next level, 2, comes from the CDN, which does not answer here
     SetChest(2, 0);
     RateDone();
