@@ -97,7 +97,7 @@ void BM_CurlCommandLine(benchmark::State& state) {
         return;
     }
     const fs::path out = cdn.root / "curl";
-    std::string cmd = "curl -sf --parallel --parallel-max 10";
+    std::string cmd = "curl -sf --no-progress-meter --parallel --parallel-max 10";
     for (auto& b : cdn.bundles)
         cmd += " -o '" + (out / b.name).string() + "' '" + cdn.Url(b) + "'";
     for (auto _ : state) {
