@@ -55,6 +55,7 @@ struct ConfigKitTest : HostCdnFixture {
         server = std::make_unique<vt_test::TestHttpServer>(std::string(VT_BINARY_DIR) + "/cdn");
         ASSERT_TRUE(server->ok());
         MakeHost(false);
+        ASSERT_NE(GameSettingData::Setting(), nullptr) << "the build's settings asset";
         GameSettingData::Setting()->SetCdnUrl(server->Url(""));
         GameSettingData::Setting()->SetCdnUrlFallback(server->Url(""));
     }
@@ -144,6 +145,7 @@ TEST_F(ConfigKitTest, MissingTablesAndRowsAreLoggedAndGiveNone) {
 
 TEST_F(ConfigKitTest, AFailedDownloadCallsTheFailureCallbackAndFailsTheTask) {
     MakeHost(false);
+    ASSERT_NE(GameSettingData::Setting(), nullptr) << "the build's settings asset";
     GameSettingData::Setting()->SetCdnUrl("http://127.0.0.1:9");
     GameSettingData::Setting()->SetCdnUrlFallback("http://127.0.0.1:9");
     auto o = LoadPackage();

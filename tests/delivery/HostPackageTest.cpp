@@ -233,8 +233,9 @@ TEST_F(HostPackageTest, UnsafeManifestsAndVersionsAreRefused) {
     auto other = package->UpdatePackageManifestAsync("9.0.0", true, 60);
     Finish(other);
     EXPECT_NE(other->Error().find("names the package \"Other\""), std::string::npos) << other->Error();
-    for (const char* v : {"../../x", "1.0/2", "", " ", std::string(300, '1').c_str()}) {
-        SCOPED_TRACE(v);
+    for (const std::string& v :
+         std::vector<std::string>{"../../x", "1.0/2", "", " ", std::string(300, '1')}) {
+        SCOPED_TRACE(v.substr(0, 20));
         WriteText(PackageFolder(kPackage) / "PackageManifest_Patch.version", v);
         auto op = package->UpdatePackageVersionAsync(false, 60);
         Finish(op);
