@@ -59,7 +59,8 @@ struct PackageDownloadMgrTest : HostCdnFixture {
     }
     int VersionRequests() {
         int n = 0;
-        for (auto& p : Stats()["requests"])
+        const auto stats = Stats(); // kept: a loop over a part of a temporary would read freed memory
+        for (auto& p : stats["requests"])
             n += p.get<std::string>().find("PackageManifest_Patch.version") != std::string::npos ? 1 : 0;
         return n;
     }
