@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "delivery/ConfigKit.h"
 #include "delivery/ProcedureLauncher.h"
 #include "delivery/ResKit.h"
 #include "engine/assets/TemplateLoader.h"
@@ -41,8 +42,9 @@ int main(int argc, char** argv) {
     Engine& engine = Engine::Instance();
     engine.Init(eo);
     if (!Harness::Start(opts)) return 2;
-    // The resource kit and the start-up procedure come from the delivery layer.
+    // The resource and configuration kits and the start-up procedure come from the delivery layer.
     ResKit::InstallIntoHost();
+    ConfigKit::InstallIntoHost();
     ProcedureLauncher::InstallIntoHost();
     SceneManager::CreateScene("Launch");
     // Setting "demo.template" shows that template alone (the engine's media check) instead of the game.

@@ -20,7 +20,7 @@ struct InitializeParameters {
     std::string buildPipeline;
     std::shared_ptr<const IDecryptionServices> decryptionServices;
     std::shared_ptr<const IBuildinQueryServices> buildinQueryServices;
-    std::shared_ptr<const IRemoteServices> remoteServices;
+    std::shared_ptr<IRemoteServices> remoteServices;
     // Files of at least this size are downloaded with resume support (host mode).
     uint64_t breakpointResumeFileSize = 0;
 };

@@ -1,9 +1,12 @@
 #include "engine/packages/PackageManager.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/EngineHooks.h"
 #include "engine/packages/PackageAssetProvider.h"
 
 namespace engine {
@@ -17,6 +20,8 @@ struct State {
     bool initialized = false;
     std::shared_ptr<IPackageLogger> logger;
     std::map<std::string, Entry> packages;
+    std::vector<std::shared_ptr<GameAsyncOperation>> operations;
+    EngineHooks hooks;
 };
 State& S() {
     static State s;
@@ -44,6 +49,10 @@ bool PackageManager::Initialized() {
 
 void PackageManager::Destroy() {
     auto& s = S();
+    auto running = s.operations;
+    for (auto& op : running)
+        op->Abort();
+    UpdateOperations(); // their completion handlers run before the packages go
     auto all = std::move(s.packages);
     s.packages.clear();
     for (auto& [name, e] : all)
@@ -110,6 +119,47 @@ std::vector<std::string> PackageManager::PackageNames() {
     for (auto& [name, e] : S().packages)
         out.push_back(name);
     return out;
+}
+
+bool PackageManager::StartOperation(std::shared_ptr<GameAsyncOperation> operation) {
+    auto& s = S();
+    if (!operation || operation->_started) {
+        LogError("PackageManager: no operation to start, or one started already");
+        return false;
+    }
+    if (!s.initialized) {
+        LogError("PackageManager: not initialised; cannot start an operation");
+        return false;
+    }
+    if (s.hooks.BeginInstall())
+        s.hooks.Keep(Engine::Instance().AddSystem(
+            FramePhase::Completions, [] { UpdateOperations(); }, 100));
+    operation->_started = true;
+    operation->SetProcessing();
+    s.operations.push_back(operation);
+    Engine::Guard("package operation start", [&] { operation->OnStart(); });
+    return true;
+}
+
+void PackageManager::UpdateOperations() {
+    auto& s = S();
+    // A snapshot: handlers and updates may start operations, which the next pass picks up.
+    auto ops = s.operations;
+    for (auto& op : ops) {
+        if (!op->IsDone()) Engine::Guard("package operation", [&] { op->OnUpdate(); });
+        if (!op->IsDone()) continue;
+        auto it = std::find(s.operations.begin(), s.operations.end(), op);
+        if (it == s.operations.end()) continue;
+        s.operations.erase(it);
+        auto handlers = std::move(op->_completed);
+        op->_completed.clear();
+        for (auto& h : handlers)
+            Engine::Guard("package operation completion", [&] { h(*op); });
+    }
+}
+
+size_t PackageManager::OperationCount() {
+    return S().operations.size();
 }
 
 void PackageManager::LogInfo(const std::string& message) {

@@ -2,7 +2,7 @@
 // with its file count known; BeginDownload starts it and the operation finishes when every file is
 // in or one failed after its retries. This build's packages have nothing to download, so a downloader
 // of theirs finishes as soon as it begins. Subclasses (the host-mode downloader, test doubles) do the
-// real work in OnBegin.
+// real work in OnBegin and stop it in OnCancel.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -31,8 +31,15 @@ public:
         OnBegin();
     }
     bool Begun() const { return _begun; }
+    // Stops a running download; it ends failed unless it finished already.
+    void CancelDownload() {
+        if (IsDone()) return;
+        OnCancel();
+        if (!IsDone()) Fail("the download was canceled");
+    }
 
 protected:
+    virtual void OnCancel() {}
     virtual void OnBegin() {
         if (_totalDownloadCount == 0)
             Succeed();

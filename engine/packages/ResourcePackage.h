@@ -1,7 +1,10 @@
 // A named resource package: in editor simulation its assets are the content folder's; offline it
 // reads its manifest from the packaged files ("yoo/<name>/") and loads the bundle holding an
-// address on first use through the decryption hook. Host mode (CDN with a local cache) is declared
-// for the package download manager and not built yet: initialising it fails with a clear error.
+// address on first use through the decryption hook. In host mode it keeps a cache folder in the data
+// folder ("yoo/<name>/": bundles under CacheFiles/ named by their SHA-256, manifests and the saved
+// version under ManifestFiles/), starts from the saved manifest (else the packaged one, else none),
+// asks the CDN for its version and manifest, downloads what the cache lacks and cleans up what the
+// manifest no longer lists; a bundle is read from the cache, else from the packaged files.
 // Loads hand out handles; a bundle stays loaded while an unreleased handle reads from it, and
 // UnloadUnusedAssets unloads the others. Made by the PackageManager; main thread only.
 #pragma once
@@ -9,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -20,6 +24,7 @@
 #include "engine/packages/IDecryptionServices.h"
 #include "engine/packages/InitializationOperation.h"
 #include "engine/packages/InitializeParameters.h"
+#include "engine/packages/PackageManifest.h"
 #include "engine/packages/RawFileHandle.h"
 #include "engine/packages/ResourceDownloaderOperation.h"
 #include "engine/packages/SceneHandle.h"
@@ -44,7 +49,18 @@ public:
     // The same steps at once (tests, tools).
     EOperationStatus InitializeSimulate(std::string buildPipeline = {});
     EOperationStatus InitializeOffline(std::shared_ptr<const IDecryptionServices> decryption);
-    EOperationStatus InitializeHost();
+    EOperationStatus InitializeHost(const InitializeParameters& parameters);
+
+    // Host mode. The manifest in use (none before one was saved, packaged or fetched).
+    const PackageManifest* ActiveManifest() const { return _manifest ? &*_manifest : nullptr; }
+    // The bundle's file is in the cache with its manifest size.
+    bool IsCached(const PackageBundle& bundle) const;
+    // The bundle ships inside the application (the packaged-file query says so and the file is there).
+    bool IsBuildin(const PackageBundle& bundle) const;
+    // "<data folder>/yoo/<name>" (host mode).
+    const std::string& CacheRoot() const { return _cacheRoot; }
+    std::string CacheFilePath(const PackageBundle& bundle) const;
+    const std::shared_ptr<IRemoteServices>& RemoteServicesOf() const { return _remote; }
 
     bool Has(const std::string& address) const;
     bool Read(const std::string& address, std::vector<uint8_t>& out) const;
@@ -71,8 +87,9 @@ public:
 
     // Updating from the CDN. A package read from the content folder or the packaged files has one
     // version and nothing to download: the version request reports it, the manifest request accepts
-    // only it, the downloader has no files and clearing the cache has nothing to delete. Each fails
-    // for a package that is not initialised. Host-mode packages override these.
+    // only it, the downloader has no files and clearing the cache has nothing to delete. In host mode
+    // they ask the CDN (main address, then the fallback one) and work on the cache folder. Each fails
+    // for a package that is not initialised. Test doubles override them.
     virtual std::shared_ptr<UpdatePackageVersionOperation>
     UpdatePackageVersionAsync(bool appendTimeTicks = true, int timeoutSeconds = 60);
     virtual std::shared_ptr<AsyncOperationBase> UpdatePackageManifestAsync(const std::string& packageVersion,
@@ -112,13 +129,32 @@ private:
     static Task<void> RunInitialize(std::weak_ptr<ResourcePackage> self, InitializeParameters parameters,
                                     std::shared_ptr<InitializationOperation> op);
     std::shared_ptr<AssetBundle> BundleFor(const std::string& address) const;
+    // The file a bundle is read from ("" when it is neither cached nor packaged).
+    std::string BundlePath(const PackageBundle& bundle) const;
+    void UseManifest(PackageManifest manifest);
+    std::string ManifestFolder() const { return _cacheRoot + "/ManifestFiles"; }
+    std::string SavedVersionPath() const;
+    std::string ManifestPath(const std::string& folder, const std::string& version) const;
+    bool SaveVersion(const std::string& version, std::string* error) const;
+    std::vector<std::string> RemoteUrls(const std::string& fileName) const;
+    static Task<void> RunVersionRequest(std::weak_ptr<ResourcePackage> self, std::vector<std::string> urls,
+                                        int timeoutSeconds,
+                                        std::shared_ptr<UpdatePackageVersionOperation> op);
+    static Task<void> RunManifestRequest(std::weak_ptr<ResourcePackage> self, std::string version,
+                                         bool autoSaveVersion, int timeoutSeconds,
+                                         std::shared_ptr<AsyncOperationBase> op);
 
     std::string _name;
     EPlayMode _mode = EPlayMode::EditorSimulateMode;
     EOperationStatus _status = EOperationStatus::None;
     std::string _error, _version, _folder, _buildPipeline;
     std::shared_ptr<const IDecryptionServices> _decryption;
-    std::map<std::string, std::string> _bundleOf; // address -> bundle file name
+    std::optional<PackageManifest> _manifest;
+    std::map<std::string, size_t> _bundleOf; // address -> bundle of the manifest
+    std::shared_ptr<IRemoteServices> _remote;
+    std::shared_ptr<const IBuildinQueryServices> _buildin;
+    uint64_t _resumeBytes = 0;
+    std::string _cacheRoot;
     mutable std::map<std::string, std::shared_ptr<AssetBundle>> _loaded;
     std::map<std::string, int> _bundleUsers; // bundle file name -> unreleased handles reading it
 };

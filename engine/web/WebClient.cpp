@@ -6,6 +6,7 @@
 #include <cstring>
 #include <curl/curl.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/AppConfig.h"
@@ -67,7 +68,40 @@ void WebClient::EnsureHooked() {
     });
 }
 
+// The first bytes of a download's answer decide where they go: an error page is not stored, a range
+// answer must continue the file where it stopped, and a whole answer to a range request starts over.
+bool WebClient::PrepareFile(WebRequest& r) {
+    r._bodyChecked = true;
+    long status = 0;
+    curl_easy_getinfo(static_cast<CURL*>(r._easy), CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 400) {
+        r._discardBody = true;
+        return true;
+    }
+    if (r._resumeOffset == 0) return true;
+    if (status == 206) {
+        const std::string want = "bytes " + std::to_string(r._resumeOffset) + "-";
+        if (r.GetResponseHeader("Content-Range").rfind(want, 0) == 0) return true;
+        r._writeError = "the range answer does not continue at byte " + std::to_string(r._resumeOffset);
+        return false;
+    }
+    if (::ftruncate(r._fileFd, 0) != 0 || ::lseek(r._fileFd, 0, SEEK_SET) != 0) {
+        r._writeError = "cannot restart " + r._tempPath + ": " + std::strerror(errno);
+        return false;
+    }
+    r._resumeOffset = 0;
+    return true;
+}
+
 bool WebClient::WriteBody(WebRequest& r, const char* data, size_t n) {
+    if (r._fileFd >= 0 && !r._bodyChecked && !PrepareFile(r)) {
+        r._writeFailed = true;
+        return false;
+    }
+    if (r._fileFd >= 0 && r._discardBody) {
+        r._received += n;
+        return true;
+    }
     if (r._fileFd >= 0) {
         size_t done = 0;
         while (done < n) {
@@ -75,11 +109,17 @@ bool WebClient::WriteBody(WebRequest& r, const char* data, size_t n) {
             if (w < 0 && errno == EINTR) continue;
             if (w <= 0) {
                 r._writeFailed = true;
+                r._writeError = "cannot write " + r._tempPath + ": " + std::strerror(errno);
                 return false;
             }
             done += static_cast<size_t>(w);
         }
     } else {
+        if (r._maxBodyBytes > 0 && r._body.size() + n > r._maxBodyBytes) {
+            r._writeFailed = true;
+            r._writeError = "the answer is larger than " + std::to_string(r._maxBodyBytes) + " bytes";
+            return false;
+        }
         r._body.insert(r._body.end(), data, data + n);
     }
     r._received += n;
@@ -161,12 +201,26 @@ bool WebClient::Start(const std::shared_ptr<WebRequest>& r) {
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, r.get());
     if (r->_timeoutSeconds > 0)
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r->_timeoutSeconds) * 1000L);
+    if (r->_stallSeconds > 0) {
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(r->_stallSeconds));
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(r->_stallSeconds));
+    }
     if (r->_method == "POST") {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r->_requestBody.size()));
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r->_requestBody.data());
     }
+    if (!r->_downloadPath.empty()) {
+        r->_tempPath = WebRequest::TempPathFor(r->_downloadPath);
+        struct stat st {};
+        r->_resumeOffset = r->_resume && ::stat(r->_tempPath.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+                               ? static_cast<uint64_t>(st.st_size)
+                               : 0;
+    }
     curl_slist* list = nullptr;
+    if (r->_resumeOffset > 0)
+        list = curl_slist_append(list, ("Range: bytes=" + std::to_string(r->_resumeOffset) + "-").c_str());
     for (auto& [name, value] : r->_headers)
         list = curl_slist_append(list, (name + ": " + value).c_str());
     if (r->_method == "POST") list = curl_slist_append(list, "Expect:");
@@ -174,8 +228,8 @@ bool WebClient::Start(const std::shared_ptr<WebRequest>& r) {
     if (list) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
 
     if (!r->_downloadPath.empty()) {
-        r->_tempPath = WebRequest::TempPathFor(r->_downloadPath);
-        r->_fileFd = ::open(r->_tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (r->_resumeOffset > 0 ? O_APPEND : O_TRUNC);
+        r->_fileFd = ::open(r->_tempPath.c_str(), flags, 0644);
         if (r->_fileFd < 0) {
             std::string why = "cannot create " + r->_tempPath + ": " + std::strerror(errno);
             Release(*r);
@@ -234,10 +288,12 @@ void WebClient::Complete(const std::shared_ptr<WebRequest>& r, int code) {
         }
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
         result = WebResult::Timeout;
-        error = "timed out after " + std::to_string(r->_timeoutSeconds) + " s";
+        error = r->_stallSeconds > 0 && (r->_timeoutSeconds == 0 || r->_stallSeconds < r->_timeoutSeconds)
+                    ? "no data for " + std::to_string(r->_stallSeconds) + " s"
+                    : "timed out after " + std::to_string(r->_timeoutSeconds) + " s";
     } else if (code == CURLE_WRITE_ERROR && r->_writeFailed) {
         result = WebResult::DataProcessingError;
-        error = "cannot write " + r->_tempPath;
+        error = r->_writeError.empty() ? "cannot write " + r->_tempPath : r->_writeError;
     } else if (code == CURLE_ABORTED_BY_CALLBACK) {
         result = WebResult::Aborted;
         error = "aborted";
@@ -259,11 +315,24 @@ void WebClient::Complete(const std::shared_ptr<WebRequest>& r, int code) {
             keep = false;
         }
         r->_fileFd = -1;
+        // A complete file that fails its check is wrong, not cut short: it is never resumed.
+        bool refused = false;
+        if (keep && r->_check) {
+            std::string why;
+            if (!Engine::Guard("web download check", [&] { why = r->_check(r->_tempPath); }))
+                why = "the download check failed";
+            if (!why.empty()) {
+                result = WebResult::DataProcessingError;
+                error = why;
+                keep = false;
+                refused = true;
+            }
+        }
         if (keep && !CommitFile(r->_tempPath, r->_downloadPath)) {
             result = WebResult::DataProcessingError;
             error = "cannot rename " + r->_tempPath + ": " + std::strerror(errno);
             ::unlink(r->_tempPath.c_str());
-        } else if (!keep) {
+        } else if (!keep && (refused || !r->_resume)) {
             ::unlink(r->_tempPath.c_str());
         }
     }

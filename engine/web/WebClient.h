@@ -32,6 +32,7 @@ private:
 
 public: // curl callbacks (file-local functions) reach these
     bool WriteBody(WebRequest& r, const char* data, size_t n);
+    bool PrepareFile(WebRequest& r);
     void AddHeaderLine(WebRequest& r, const std::string& line);
     bool ReportProgress(WebRequest& r, long long total, long long now);
 

@@ -36,7 +36,7 @@ WebRequest::WebRequest(std::string method, std::string url)
 WebRequest::~WebRequest() {
     if (_fileFd >= 0) {
         ::close(_fileFd);
-        ::unlink(_tempPath.c_str());
+        if (!_resume) ::unlink(_tempPath.c_str());
     }
 }
 

@@ -1,7 +1,8 @@
 // One HTTP request (GET or POST) run by WebClient on libcurl's multi interface and completed on the
 // main loop (FramePhase::Completions): headers, time-out, cancel, progress, body to memory or to a
 // file. Certificate and host-name checks are always on; only http and https are spoken.
-// It does not retry or resume; callers decide what a failure means.
+// It does not retry; a download may resume a cut file (SetResumeDownload). Callers decide what a
+// failure means.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -50,6 +51,20 @@ public:
     void SetDownloadFile(std::string path) { _downloadPath = std::move(path); }
     // The temporary file a download to `path` is written to ("<path>.part").
     static std::string TempPathFor(const std::string& path) { return path + ".part"; }
+    // With a download file: a temporary file left by an earlier try is continued with a range request
+    // from its size (a server that answers the whole file instead starts it over), and a failed
+    // transfer leaves the temporary file for the next try.
+    void SetResumeDownload(bool resume) { _resume = resume; }
+    // With a download file: runs on the complete temporary file before it takes the final name; a
+    // non-empty answer (the reason) fails the request with DataProcessingError and deletes the file.
+    using DownloadCheck = std::function<std::string(const std::string& tempPath)>;
+    void SetDownloadCheck(DownloadCheck check) { _check = std::move(check); }
+    // Ends the transfer when no byte arrived for `seconds` (also the connect time-out); 0 never.
+    void SetStallTimeout(int seconds) { _stallSeconds = seconds < 0 ? 0 : seconds; }
+    // A body kept in memory that grows past `bytes` fails the request (DataProcessingError); 0 no limit.
+    void SetMaxBodyBytes(uint64_t bytes) { _maxBodyBytes = bytes; }
+    // Where this transfer started in the download file (the size of the resumed file, else 0).
+    uint64_t resumedFrom() const { return _resumeOffset; }
     void SetProgressCallback(Progress p) { _onProgress = std::move(p); }
 
     // Starts the transfer; `done` runs once on the main loop when it ends, whatever the result.
@@ -101,6 +116,14 @@ private:
     int64_t _expected = -1;
     float _lastProgress = -1;
     bool _writeFailed = false;
+    std::string _writeError;
+    bool _resume = false;
+    DownloadCheck _check;
+    int _stallSeconds = 0;
+    uint64_t _maxBodyBytes = 0;
+    uint64_t _resumeOffset = 0;
+    bool _bodyChecked = false;
+    bool _discardBody = false;
     // curl state lives in WebClient; these are opaque to everyone else.
     void* _easy = nullptr;
     void* _headerList = nullptr;

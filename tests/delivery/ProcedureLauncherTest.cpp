@@ -55,6 +55,30 @@ TEST_F(ProcedureLauncherTest, OfflineStartUpFromTheBuildInitialisesThePackageAnd
         EXPECT_EQ(App::Res()->CachedHandleCount(ProcedureGame::Tag), 1u);
 }
 
+// Host mode with nothing downloaded yet: the package starts from the packaged manifest and reads
+// the packaged bundles, so start-up goes on without the CDN.
+TEST_F(ProcedureLauncherTest, HostStartUpReadsThePackagedBundlesUntilSomethingIsDownloaded) {
+    UseTemporaryFolders();
+    const std::filesystem::path build = std::string(VT_BINARY_DIR) + "/data";
+    std::filesystem::copy(build / "yoo", packaged / "yoo", std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(build / "BuildinFileManifest.json", packaged / "BuildinFileManifest.json");
+    WriteSettings(2);
+    StartWithWatch();
+    ASSERT_TRUE(StepUntil([] { return App::GetProcedure<ProcedureGame>() != nullptr; }, 200))
+        << "the launcher did not hand over";
+    EXPECT_EQ(order, (std::vector<std::string>{"enter", "init log", "exit"}));
+    auto package = App::Res()->DefaultPackage();
+    ASSERT_NE(package, nullptr);
+    EXPECT_EQ(package->PlayMode(), engine::EPlayMode::HostPlayMode);
+    ASSERT_NE(package->ActiveManifest(), nullptr);
+    for (auto& b : package->ActiveManifest()->bundles) {
+        EXPECT_TRUE(package->IsBuildin(b)) << b.name;
+        EXPECT_FALSE(package->IsCached(b)) << b.name;
+    }
+    EXPECT_TRUE(package->Has("Assets/VantorelleGame/Bundles/Configs/MainLevelDB.json"));
+    EXPECT_FALSE(Stopped());
+}
+
 TEST_F(ProcedureLauncherTest, TheLauncherIsTheHostsStartUpProcedure) {
     MakeHost(true);
     EXPECT_NE(App::GetProcedure<ProcedureLauncher>(), nullptr);
@@ -93,7 +117,6 @@ TEST_F(ProcedureLauncherTest, AStartUpThatCannotGoOnIsLoggedAndExitsNonZero) {
         {"unknown play mode", 9, false, "暂不支持..."},
         {"no packaged package", 1, false,
          "启动失败：package DefaultPackage did not initialise: no packaged version file"},
-        {"host mode", 2, false, "启动失败：package DefaultPackage did not initialise: host play mode"},
         {"no settings", -1, false, "需要在Resources创建GameSetting文件"},
         {"no element for the default package", -2, false, "lists no package named \"DefaultPackage\""},
     };

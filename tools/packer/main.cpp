@@ -23,6 +23,8 @@
 #include "engine/bundle/BundleKeys.h"
 #include "engine/bundle/BundleWriter.h"
 #include "engine/bundle/XorCipher.h"
+#include "engine/crypto/Sha256.h"
+#include "engine/packages/PackageManifest.h"
 #include "engine/platform/AtomicFile.h"
 
 namespace fs = std::filesystem;
@@ -204,17 +206,13 @@ bool WriteText(const std::string& path, const std::string& text) {
     return true;
 }
 
-// The package's manifest (its bundles, their stored size and CRC, the addresses each holds), its
-// version file, and optionally the index of files shipped inside the application.
+// The package's manifest (its bundles, their stored size, CRC-32 and SHA-256, the addresses each
+// holds), its version file, and optionally the index of files shipped inside the application. The
+// same manifest serves a package shipped offline and one a CDN serves in host mode.
 int Manifest(const Options& o) {
     if (o.package.empty() || o.version.empty() || o.out.empty())
         return Usage("manifest needs --package, --version, --out");
-    auto safe = [](const std::string& s) {
-        return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) {
-            return std::isalnum(c) || c == '_' || c == '-' || c == '.';
-        }) && s.find("..") == std::string::npos;
-    };
-    if (!safe(o.package) || !safe(o.version))
+    if (!PackageManifest::IsSafeName(o.package) || !PackageManifest::IsSafeName(o.version))
         return Usage("package and version are letters, digits, '_', '-', '.'");
     nlohmann::json bundles = nlohmann::json::array();
     nlohmann::json buildin = nlohmann::json::array();
@@ -239,7 +237,16 @@ int Manifest(const Options& o) {
         nlohmann::json assets = nlohmann::json::array();
         for (auto& e : b->Entries())
             assets.push_back(e.address);
-        bundles.push_back({{"name", name}, {"size", stored.size()}, {"crc32", crc}, {"assets", assets}});
+        if (!PackageManifest::IsSafeName(name)) {
+            std::fprintf(stderr, "vt_packer: %s: a bundle name is letters, digits, '_', '-', '.'\n",
+                         path.c_str());
+            return 1;
+        }
+        bundles.push_back({{"name", name},
+                           {"size", stored.size()},
+                           {"crc32", crc},
+                           {"hash", Sha256::Hex(AsView(stored))},
+                           {"assets", assets}});
         buildin.push_back({{"PackageName", o.package}, {"FileName", name}, {"FileCRC32", crc}});
     }
     nlohmann::json manifest = {{"package", o.package}, {"version", o.version}, {"bundles", bundles}};

@@ -107,5 +107,5 @@ TEST_F(ResourcePackageTest, InitialisationFailuresCarryAnError) {
     EXPECT_EQ(bad->InitializeOffline(Decryption()), engine::EOperationStatus::Failed);
     auto escape = std::make_shared<engine::ResourcePackage>("../DefaultPackage");
     EXPECT_EQ(escape->InitializeOffline(Decryption()), engine::EOperationStatus::Failed);
-    EXPECT_EQ(engine::ResourcePackage("H").InitializeHost(), engine::EOperationStatus::Failed);
+    EXPECT_EQ(engine::ResourcePackage("H").InitializeHost({}), engine::EOperationStatus::Failed);
 }

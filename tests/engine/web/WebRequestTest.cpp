@@ -258,3 +258,53 @@ TEST_F(WebTest, AwaitableRequestsResumeOnTheLoopAndCancelAborts) {
     EXPECT_EQ(slow->result(), WebResult::Aborted);
     e.Reset();
 }
+
+// A resumed download continues the part an earlier try left with a range request; a part that cannot
+// be continued is kept for the caller to judge, and a finished file that fails its check never takes
+// the final name and is not kept to resume from.
+TEST_F(WebTest, AResumedDownloadContinuesItsPartAndTheCheckGuardsTheFinalName) {
+    std::string whole;
+    for (int i = 0; i < 5000; ++i)
+        whole += static_cast<char>('a' + i % 26);
+    std::ofstream(root / "files/big.bin", std::ios::binary) << whole;
+    const fs::path save = root / "big.bin", part = WebRequest::TempPathFor((root / "big.bin").string());
+    struct Case {
+        const char* name;
+        std::string part; // left by an earlier try
+        bool refuse;      // the check says no
+        WebResult result;
+        bool saved, partKept;
+        uint64_t resumedFrom;
+    } cases[] = {
+        {"continues at byte 1200", whole.substr(0, 1200), false, WebResult::Success, true, false, 1200},
+        {"no part: the whole file", "", false, WebResult::Success, true, false, 0},
+        {"a part as long as the file", whole, false, WebResult::ProtocolError, false, true, 5000},
+        {"refused by the check", whole.substr(0, 100), true, WebResult::DataProcessingError, false, false,
+         100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(save);
+        fs::remove(part);
+        if (!c.part.empty()) std::ofstream(part, std::ios::binary) << c.part;
+        auto r = WebRequest::Get(server->Url("/big.bin"));
+        r->SetDownloadFile(save.string());
+        r->SetResumeDownload(true);
+        std::string checked;
+        r->SetDownloadCheck([&](const std::string& temp) {
+            checked = ReadFile(temp);
+            return c.refuse ? std::string("wrong hash") : std::string();
+        });
+        Run(r);
+        EXPECT_EQ(r->result(), c.result) << r->error();
+        EXPECT_EQ(r->resumedFrom(), c.resumedFrom);
+        EXPECT_EQ(fs::exists(save), c.saved);
+        if (c.saved) {
+            EXPECT_EQ(ReadFile(save), whole);
+        }
+        if (c.result != WebResult::ProtocolError) {
+            EXPECT_EQ(checked, whole) << "the check sees the whole file";
+        }
+        EXPECT_EQ(fs::exists(part), c.partKept);
+    }
+}

@@ -10,16 +10,29 @@ Serves files under --root and a few test paths:
   /__drip/<bytes>/<ms>   sends the bytes in 16 slices spread over that many milliseconds
   /__hold/<name>         answers "held" once /__release/<name> was asked for (at most two minutes on)
   /__release/<name>      lets the requests held under that name answer
-  /__stats               {"max_concurrent": n, "requests": [paths...], "posts": [{path, body, authorization}...]}
-Any other path serves the file under --root, for POST too (the body is read and kept for /__stats).
+  /__stats               {"max_concurrent": n, "requests": [paths...], "posts": [{path, body, authorization}...],
+                          "ranges": [{path, range}...]}
+  /__fault?path=P&kind=K&times=N[&code=C]
+                         the next N requests for file P fail: K "status" answers code C (default 503),
+                         "cut" announces the whole answer, sends half of it and closes, "corrupt" sends
+                         it with one byte changed
+Any other path serves the file under --root, for POST too (the body is read and kept for /__stats);
+a "Range: bytes=N-" request gets the file from byte N (206).
 Prints "PORT <n>" once listening on 127.0.0.1 (port 0 picks a free one).
 """
-import argparse, io, json, os, socket, ssl, struct, sys, threading, time
+import argparse, io, json, os, socket, ssl, struct, sys, threading, time, urllib.parse
 from http.server import ThreadingHTTPServer, SimpleHTTPRequestHandler
 
 lock = threading.Lock()
-state = {"active": 0, "max": 0, "requests": [], "posts": []}
+state = {"active": 0, "max": 0, "requests": [], "posts": [], "ranges": []}
 holds = {}
+faults = {}  # file path -> list of pending faults (kind, code)
+
+
+def take_fault(path):
+    with lock:
+        pending = faults.get(path)
+        return pending.pop(0) if pending else None
 
 
 def hold(name):
@@ -60,6 +73,45 @@ class Handler(SimpleHTTPRequestHandler):
         self.send_header("Content-Type", ctype)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
+        self._last_write(body)
+
+    # A file with a range request or a fault: the whole answer is built here.
+    def _serve_file(self, path):
+        rng = self.headers.get("Range")
+        if rng:
+            with lock:
+                state["ranges"].append({"path": path, "range": rng})
+        fault = take_fault(path)
+        local = self.translate_path(path)
+        if not os.path.isfile(local):
+            self._send(404, b"not found")
+            return
+        with open(local, "rb") as f:
+            data = f.read()
+        if fault and fault[0] == "status":
+            self._send(fault[1], b"fault")
+            return
+        if fault and fault[0] == "corrupt" and data:
+            mid = len(data) // 2
+            data = data[:mid] + bytes([data[mid] ^ 0xFF]) + data[mid + 1:]
+        start = 0
+        if rng and rng.startswith("bytes=") and rng[6:].endswith("-") and rng[6:-1].isdigit():
+            start = int(rng[6:-1])
+            if start >= len(data):
+                self._send(416, b"range not satisfiable")
+                return
+        body = data[start:]
+        self.send_response(206 if start else 200)
+        if start:
+            self.send_header("Content-Range", "bytes %d-%d/%d" % (start, len(data) - 1, len(data)))
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        if fault and fault[0] == "cut":
+            self.wfile.write(body[:len(body) // 2])
+            self.wfile.flush()
+            self.connection.shutdown(socket.SHUT_RDWR)
+            self.close_connection = True
+            return
         self._last_write(body)
 
     def do_POST(self):
@@ -136,8 +188,17 @@ class Handler(SimpleHTTPRequestHandler):
         elif p == "/__stats":
             with lock:
                 body = json.dumps({"max_concurrent": state["max"], "requests": state["requests"],
-                                   "posts": state["posts"]}).encode()
+                                   "posts": state["posts"], "ranges": state["ranges"]}).encode()
             self._send(200, body, "application/json")
+        elif p == "/__fault":
+            q = urllib.parse.parse_qs(self.path.split("?", 1)[1] if "?" in self.path else "")
+            path, kind = q.get("path", [""])[0], q.get("kind", ["status"])[0]
+            code, times = int(q.get("code", ["503"])[0]), int(q.get("times", ["1"])[0])
+            with lock:
+                faults.setdefault(path, []).extend([(kind, code)] * times)
+            self._send(200, b"fault set")
+        elif self.headers.get("Range") or faults.get(urllib.parse.unquote(p)):
+            self._serve_file(urllib.parse.unquote(p))
         else:
             # The whole answer (a file or an error page) is made first, so it can go out in one last write.
             real, buffered = self.wfile, io.BytesIO()
