@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     eo.headless = opts.headless;
     eo.fixedStep = opts.step > 0 ? opts.step : (opts.headless ? 1.0 / 60.0 : 0.0);
     eo.dataDir = opts.dataDir;
+    eo.lockStep = opts.LockStepFor();
     if (opts.seed) {
         eo.seed = *opts.seed;
         eo.hasSeed = true;

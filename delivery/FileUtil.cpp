@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "engine/async/MainThread.h"
 #include "engine/async/TaskCompletionSource.h"
@@ -87,11 +86,11 @@ namespace {
 // Runs `work` on a worker thread and completes the task on the main loop with its result.
 template <class T, class F> engine::Task<T> OnWorker(F work) {
     engine::TaskCompletionSource<T> done;
-    std::thread([done, work = std::move(work)]() mutable {
+    engine::MainThread::RunInBackground([done, work = std::move(work)]() mutable {
         T result = work();
         engine::MainThread::Post(
             [done, result = std::move(result)]() mutable { done.TrySetResult(std::move(result)); });
-    }).detach();
+    });
     co_return co_await done.GetTask();
 }
 } // namespace

@@ -58,6 +58,15 @@ size_t MainThread::Drain() {
     return n;
 }
 
+void MainThread::RunInBackground(std::function<void()> work) {
+    if (!work) return;
+    if (Engine::Instance().LockStep()) {
+        work();
+        return;
+    }
+    std::thread(std::move(work)).detach();
+}
+
 size_t MainThread::PendingCount() {
     auto& q = TheQueue();
     std::lock_guard<std::mutex> lock(q.mutex);

@@ -19,6 +19,11 @@ public:
     // Main thread: runs what was queued before the call; returns how many actions ran.
     static size_t Drain();
     static size_t PendingCount();
+
+    // Runs `work` on a worker thread of its own; it reports back through Post. In a lock-step run
+    // the work runs at once on the calling thread instead, so its completion is queued in the order
+    // the work was started and is there for the next drain whatever the machine's speed.
+    static void RunInBackground(std::function<void()> work);
 };
 
 } // namespace engine

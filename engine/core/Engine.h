@@ -37,6 +37,9 @@ struct EngineOptions {
     std::string dataDir;           // persistent data folder; empty picks the platform default
     uint64_t seed = 0;             // 0: seed from the clock
     bool hasSeed = false;
+    // Lock-step: work started in one frame (worker jobs, web transfers) is complete before the next
+    // frame's completions run, so what a frame sees does not depend on the machine's speed.
+    bool lockStep = false;
 };
 
 class Engine {
@@ -48,6 +51,7 @@ public:
     // Bumped by every Init; engine systems that hook into the loop re-register when it changes.
     uint64_t Generation() const { return _generation; }
     const EngineOptions& options() const { return _options; }
+    bool LockStep() const { return _options.lockStep; }
     // Runs one frame. False once a quit was requested.
     bool RunFrame();
     // Runs `frames` frames (negative: until quit) and returns how many ran.

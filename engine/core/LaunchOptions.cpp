@@ -32,7 +32,8 @@ bool ParseStep(const std::string& s, double& out) {
 
 std::string LaunchOptions::Usage() {
     return "usage: vantorelle [--headless] [--frames N] [--step S] [--data-dir DIR] [--config FILE]\n"
-           "                  [--seed N] [--log FILE] [--screenshot FILE] [--script FILE]\n";
+           "                  [--seed N] [--log FILE] [--screenshot FILE] [--script FILE]\n"
+           "                  [--lockstep on|off]\n";
 }
 
 bool LaunchOptions::Parse(const std::vector<std::string>& args, LaunchOptions& out, std::string& error) {
@@ -79,6 +80,13 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, LaunchOptions& o
             if (!value(out.screenshot)) return false;
         } else if (a == "--script") {
             if (!value(out.script)) return false;
+        } else if (a == "--lockstep") {
+            if (!value(v)) return false;
+            if (v != "on" && v != "off") {
+                error = "--lockstep needs on or off, got '" + v + "'";
+                return false;
+            }
+            out.lockStep = v == "on";
         } else {
             error = "unknown option '" + a + "'";
             return false;

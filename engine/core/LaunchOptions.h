@@ -18,6 +18,11 @@ struct LaunchOptions {
     std::string logFile;
     std::string screenshot;
     std::string script;
+    // --lockstep on|off; unset: on for a headless run with a script (LockStepFor).
+    std::optional<bool> lockStep;
+
+    // Whether a run with these options goes in lock-step.
+    bool LockStepFor() const { return lockStep.value_or(headless && !script.empty()); }
 
     // Fills `out`; on failure returns false and sets `error`.
     static bool Parse(const std::vector<std::string>& args, LaunchOptions& out, std::string& error);

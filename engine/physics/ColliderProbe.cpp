@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/harness/ScriptTargets.h"
 #include "engine/harness/StateDump.h"
+#include "engine/input/Screen.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 
@@ -58,29 +59,36 @@ GameObject* ColliderProbe::FindObject(const std::string& name) {
 }
 
 std::optional<Vec2> ColliderProbe::ResolveObject(const std::string& name, std::string& why) {
-    GameObject* go = FindObject(name);
-    if (!go) {
-        why = "no active object named \"" + name + "\" has a collider";
-        return std::nullopt;
-    }
     Camera* cam = ScriptTargets::WorldCamera();
     if (!cam) {
-        why = "no camera draws the level";
+        why = FindObject(name) ? "no camera draws the level"
+                               : "no active object named \"" + name + "\" has a collider";
         return std::nullopt;
     }
-    Collider2D* c = nullptr;
-    for (Collider2D* each : go->GetComponents<Collider2D>())
-        if (each->enabled()) {
-            c = each;
-            break;
+    // Instances share names ("egg" three times): the first one the camera shows on the screen is the
+    // one a player would tap; without one, the first one's point, which the caller reports.
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    std::optional<Vec2> onScreen, first;
+    bool behind = false;
+    GameObject* last = nullptr;
+    ForEachCollider(false, [&](Collider2D* c) {
+        if (!c->enabled() || c->gameObject() == last || c->gameObject()->name != name) return true;
+        last = c->gameObject(); // its first enabled collider stands for it
+        Vec2 centre = c->WorldCenter();
+        Vec3 s = cam->WorldToScreenPoint({centre.x, centre.y, c->WorldZ()});
+        if (s.z < 0) {
+            behind = true;
+            return true;
         }
-    Vec2 centre = c->WorldCenter();
-    Vec3 s = cam->WorldToScreenPoint({centre.x, centre.y, c->WorldZ()});
-    if (s.z < 0) {
-        why = "the object is behind the level camera";
-        return std::nullopt;
-    }
-    return Vec2{s.x, s.y};
+        if (!first) first = Vec2{s.x, s.y};
+        if (s.x >= 0 && s.x <= w && s.y >= 0 && s.y <= h) onScreen = Vec2{s.x, s.y};
+        return !onScreen;
+    });
+    if (onScreen) return onScreen;
+    if (first) return first;
+    why = behind ? "the object is behind the level camera"
+                 : "no active object named \"" + name + "\" has a collider";
+    return std::nullopt;
 }
 
 void ColliderProbe::Install() {

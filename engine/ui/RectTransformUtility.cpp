@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransformUtility.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -56,16 +57,33 @@ Vec2 RectTransformUtility::WorldToScreenPoint(const Camera* cam, Vec3 worldPoint
     return cam->WorldToScreenPoint(worldPoint).xy();
 }
 
+namespace {
+// The camera of the first enabled canvas at or above `rect` (null: an overlay canvas).
+const Camera* CanvasCamera(const RectTransform* rect) {
+    for (const Transform* t = rect; t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return c->EventCamera();
+    return nullptr;
+}
+} // namespace
+
 Vec2 RectTransformUtility::ScreenCenterOf(const RectTransform* rect) {
     if (!rect) return {};
-    const Camera* cam = nullptr;
-    for (const Transform* t = rect; t; t = t->parent())
-        if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) {
-            cam = c->EventCamera();
-            break;
-        }
     Vec2 centre = rect->rect().center();
-    return WorldToScreenPoint(cam, rect->TransformPoint({centre.x, centre.y, 0}));
+    return WorldToScreenPoint(CanvasCamera(rect), rect->TransformPoint({centre.x, centre.y, 0}));
+}
+
+Rect RectTransformUtility::ScreenRectOf(const RectTransform* rect) {
+    if (!rect) return {};
+    const Camera* cam = CanvasCamera(rect);
+    Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    Vec2 lo = WorldToScreenPoint(cam, corners[0]), hi = lo;
+    for (const Vec3& c : corners) {
+        Vec2 p = WorldToScreenPoint(cam, c);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
 } // namespace engine

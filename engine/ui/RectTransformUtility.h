@@ -20,6 +20,8 @@ public:
     static Vec2 WorldToScreenPoint(const Camera* cam, Vec3 worldPoint);
     // The screen point of a rect's centre, through the camera of the canvas it belongs to (tap targets).
     static Vec2 ScreenCenterOf(const RectTransform* rect);
+    // The screen box (pixels, origin bottom-left) around a rect's four corners, through the same camera.
+    static Rect ScreenRectOf(const RectTransform* rect);
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <curl/curl.h>
@@ -156,6 +157,8 @@ static int OnProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off
 bool WebClient::ReportProgress(WebRequest& r, long long total, long long now) {
     if (r._abortRequested) return false;
     if (total > 0) r._expected = total;
+    // How often curl reports depends on the network's pace; a lock-step run reports once, at the end.
+    if (Engine::Instance().LockStep()) return true;
     float p = r.downloadProgress();
     if (r._onProgress && p != r._lastProgress) {
         r._lastProgress = p;
@@ -169,6 +172,7 @@ bool WebClient::ReportProgress(WebRequest& r, long long total, long long now) {
 
 bool WebClient::Start(const std::shared_ptr<WebRequest>& r) {
     EnsureHooked();
+    r->_startOrder = ++_started;
     auto fail = [&](const std::string& why) {
         r->Finish(WebResult::ConnectionError, why);
         Debug::LogError("WebRequest " + r->_url + ": " + why);
@@ -352,7 +356,12 @@ void WebClient::Poll() {
             ++i;
         }
     }
-    if (!_active.empty()) {
+    const bool lockStep = Engine::Instance().LockStep();
+    // A lock-step pass waits for the transfers, but a server that never answers a transfer without a
+    // time-out must not hang the run: past this much wall time the pass goes on and says so.
+    constexpr double kLockStepWaitSeconds = 120;
+    const auto waitStart = std::chrono::steady_clock::now();
+    while (!_active.empty()) {
         int running = 0;
         curl_multi_perform(multi, &running);
         int left = 0;
@@ -366,11 +375,29 @@ void WebClient::Poll() {
             _active.erase(it);
             Complete(r, m->data.result);
         }
+        if (!lockStep || _active.empty()) break;
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - waitStart).count() >
+            kLockStepWaitSeconds) {
+            Debug::LogWarning("WebClient: lock-step: " + std::to_string(_active.size()) +
+                              " transfer(s) still running; this frame goes on without them");
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, 50, nullptr);
     }
     // Completions may send new requests; those land in the lists for the next pass.
     auto done = std::move(_finished);
     _finished.clear();
+    if (lockStep)
+        std::stable_sort(done.begin(), done.end(),
+                         [](const auto& a, const auto& b) { return a->_startOrder < b->_startOrder; });
     for (auto& r : done) {
+        if (lockStep && r->_onProgress && r->_result == WebResult::Success) {
+            float p = r->downloadProgress();
+            if (p != r->_lastProgress) {
+                r->_lastProgress = p;
+                Engine::Guard("web progress", [&] { r->_onProgress(p); });
+            }
+        }
         auto cb = std::move(r->_onDone);
         r->_onDone = nullptr;
         r->_onProgress = nullptr;

@@ -1,8 +1,11 @@
 // Runs every WebRequest on one libcurl multi handle, driven from the main loop: each frame's
 // FramePhase::Completions pass moves the transfers on without blocking and completes finished ones.
+// In a lock-step run the pass instead waits until every transfer started before it has ended, and
+// completes them in the order they were started, with one progress report each at their end.
 // It owns no policy beyond safety: certificates and host names are always checked, a test CA file
 // comes from the setting "web.caFile", and only http and https (also for redirects) are allowed.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +44,7 @@ private:
     std::vector<std::shared_ptr<WebRequest>> _active;
     std::vector<std::shared_ptr<WebRequest>> _finished; // completions waiting for the next pass
     unsigned long long _hookedGeneration = 0;
+    uint64_t _started = 0;
     int _systemId = 0;
 };
 

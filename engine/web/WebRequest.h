@@ -115,6 +115,7 @@ private:
     uint64_t _received = 0;
     int64_t _expected = -1;
     float _lastProgress = -1;
+    uint64_t _startOrder = 0; // lock-step runs complete transfers in the order they were started
     bool _writeFailed = false;
     std::string _writeError;
     bool _resume = false;

@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
-#include <thread>
 #include <unistd.h>
 
 #include "engine/async/MainThread.h"
@@ -126,15 +125,16 @@ std::string WriteOnWorker(const std::string& path, const std::vector<uint8_t>& d
 
 engine::Task<void> Utility::Files::WriteBytesByFileAsync(std::string filePath, std::vector<uint8_t> data) {
     engine::TaskCompletionSource<> done;
-    std::thread([done, path = std::move(filePath), bytes = std::move(data)]() mutable {
-        std::string error = WriteOnWorker(path, bytes);
-        engine::MainThread::Post([done = std::move(done), error = std::move(error)]() mutable {
-            if (error.empty())
-                done.TrySetResult();
-            else
-                done.TrySetException(std::make_exception_ptr(std::runtime_error(error)));
+    engine::MainThread::RunInBackground(
+        [done, path = std::move(filePath), bytes = std::move(data)]() mutable {
+            std::string error = WriteOnWorker(path, bytes);
+            engine::MainThread::Post([done = std::move(done), error = std::move(error)]() mutable {
+                if (error.empty())
+                    done.TrySetResult();
+                else
+                    done.TrySetException(std::make_exception_ptr(std::runtime_error(error)));
+            });
         });
-    }).detach();
     co_await done.GetTask();
 }
 

@@ -50,15 +50,15 @@ void from_json(const nlohmann::ordered_json& j, Gateway& g) {
     ReadIf(j, "storage_version", g.storage_version);
 }
 
-std::unique_ptr<Gateway>& Gateway::Current() {
-    static std::unique_ptr<Gateway> current;
+std::shared_ptr<Gateway>& Gateway::Current() {
+    static std::shared_ptr<Gateway> current;
     return current;
 }
 
 Gateway* Gateway::GetGateway(const std::string& json) {
     if (!json.empty()) {
         try {
-            auto reply = std::make_unique<Gateway>(nlohmann::ordered_json::parse(json).get<Gateway>());
+            auto reply = std::make_shared<Gateway>(nlohmann::ordered_json::parse(json).get<Gateway>());
             Current() = std::move(reply);
             SendToken(Current()->jwt_token);
         } catch (const std::exception& e) {
@@ -79,6 +79,7 @@ void Gateway::SetJwtToken(const std::string& token) {
 }
 
 engine::Task<void> Gateway::AddJwtTokenTimer() {
+    const std::shared_ptr<Gateway> self = weak_from_this().lock(); // null for a reply not held shared
     const int period = jwt_token_expire - RefreshMargin;
     if (period <= 0) {
         LogKit::E("token过期时间过短");
@@ -91,6 +92,7 @@ engine::Task<void> Gateway::AddJwtTokenTimer() {
 }
 
 engine::Task<void> Gateway::UpdateStorageToken() {
+    const std::shared_ptr<Gateway> self = weak_from_this().lock();
     HttpKit* http = App::Http();
     if (!http) throw std::runtime_error("Gateway: no HTTP kit is running");
     HttpKit::Json reply = co_await http->GetJsonWithDecrypto(GameSettingData::GetHost() + RefreshPath);

@@ -11,7 +11,7 @@
 
 class HttpKit;
 
-class Gateway {
+class Gateway : public std::enable_shared_from_this<Gateway> {
 public:
     std::string min_app_version;
     std::string max_app_version;
@@ -38,14 +38,15 @@ public:
     // An empty token does nothing.
     void SetJwtToken(const std::string& token);
     // Refreshes the token every jwt_token_expire - 600 seconds of real time until a refresh fails;
-    // a lifetime of 600 s or less is logged and starts nothing.
+    // a lifetime of 600 s or less is logged and starts nothing. The loop and a refresh keep the reply
+    // they run on alive, so a later GetGateway may replace it while they wait.
     engine::Task<void> AddJwtTokenTimer();
     engine::Task<void> UpdateStorageToken();
     // The reply as JSON text at information level, without the token.
     void Description() const;
 
 private:
-    static std::unique_ptr<Gateway>& Current();
+    static std::shared_ptr<Gateway>& Current();
 };
 
 void to_json(nlohmann::ordered_json& j, const Gateway& g);

@@ -66,11 +66,13 @@ public:
 
     // "err_code" as text: the number 0 and the string "0" both read "0"; absent reads "".
     static std::string ErrCode(const Json& reply);
+    // Opens a reply's envelope in place (the step of the two operations above); throws when a
+    // successful reply's "data" is missing, does not decrypt or does not parse.
+    static void DecryptData(Json& reply);
 
 private:
     void ApplyHeaders(engine::WebRequest& request, const std::optional<StringMap>& headers) const;
     engine::Task<Request> Send(Request request, std::string logUrl);
-    static void DecryptData(Json& reply);
 
     StringMap _defaultHeaders;
 };

@@ -1,5 +1,6 @@
 #include "game/level/LevelLinks.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -75,6 +76,18 @@ void LevelLinks::Close(const std::string& view) {
     if (S().backend.close) return S().backend.close(view);
     auto type = ViewType(view);
     if (UIKit* ui = App::UI(); type && ui) ui->Close(*type);
+}
+
+void LevelLinks::CloseViewsAbove(const std::string& view) {
+    if (S().backend.closeAbove) return S().backend.closeAbove(view);
+    auto type = ViewType(view);
+    UIKit* ui = App::UI();
+    if (!type || !ui) return;
+    const auto stack = ui->Stack();
+    auto at = std::find(stack.begin(), stack.end(), *type);
+    if (at == stack.end()) return;
+    for (auto it = stack.end(); it != at + 1;)
+        ui->Close(*--it);
 }
 
 void LevelLinks::SetPreviewCamera(engine::Camera* levelCamera) {

@@ -22,6 +22,7 @@ public:
         // Completes when the view is open; an error raised while opening reaches the awaiter.
         std::function<engine::Task<void>(std::string view, UIArgs args)> openAsync;
         std::function<void(const std::string& view)> close;
+        std::function<void(const std::string& view)> closeAbove;
         std::function<void(engine::Camera* levelCamera)> setPreviewCamera;
         std::function<void(const std::string& category)> tryShowInterAD;
     };
@@ -37,6 +38,9 @@ public:
     static void OpenSync(const std::string& view, const UIArgs& args = {});
     static engine::Task<void> OpenAsync(std::string view, UIArgs args = {});
     static void Close(const std::string& view);
+    // Closes every view stacked above `view`, topmost first: what a level screen has over it (the
+    // pause popup) when the level ends. Nothing when `view` is not open.
+    static void CloseViewsAbove(const std::string& view);
     static void SetPreviewCamera(engine::Camera* levelCamera);
     static void TryShowInterAD(const std::string& category);
 };

@@ -488,6 +488,8 @@ bool RadaVevLevelController::SettleResult(EGameResult result, const char* caller
         return false;
     }
     _model->result = result;
+    // The end goes on to another screen; nothing the level screen had over it stays behind.
+    LevelLinks::CloseViewsAbove(kLevelView);
     return true;
 }
 

@@ -6,8 +6,10 @@
 #include <filesystem>
 
 #include "e2e/LevelPlayFixture.h"
+#include "engine/input/KeyCode.h"
 #include "game/level/StageDisplayGamePlay.h"
 #include "game/level/prompts/LevelPromptsView.h"
+#include "game/screens/popups/LevelPauseView.h"
 
 namespace fs = std::filesystem;
 
@@ -82,6 +84,36 @@ TEST_F(LevelStagesTest, AStageLevelIsPlayedThroughItsStagesToTheWin) {
     }
     ASSERT_TRUE(StepUntil([] { return Success() != nullptr; }, 300)) << "won after the last stage";
     EXPECT_EQ(PlayerData::Instance().b_level, 3);
+}
+
+TEST_F(LevelStagesTest, AfterTheLastFindThePauseIsRefusedUntilTheWin) {
+    PutDownloaded("l03_harbour_theme");
+    PlayFromHome(2);
+    if (auto* prompt = App::UI()->GetUI<LevelPromptsView>()) { // the theme level's prompt
+        Seconds(0.5f);
+        TapWidget(prompt->btn_play->transform());
+        ASSERT_TRUE(StepUntil([] { return App::UI()->GetUI<LevelPromptsView>() == nullptr; }, 60));
+    }
+    const int stages = Stage().stageTotal;
+    for (int stage = 0; stage < stages; ++stage) {
+        for (auto left = Remaining(); !left.empty() && Stage().stageIndex == stage; left = Remaining()) {
+            TapItem(left.front());
+            ASSERT_FALSE(left.front()->gameObject()->activeSelf()) << "found by its tap";
+            Seconds(1.2f);
+        }
+        if (stage + 1 == stages) break;
+        ASSERT_TRUE(StepUntil([stage] { return Stage().stageIndex == stage + 1; }, 240));
+        ASSERT_TRUE(StepUntil([] { return StagePanelUp(); }, 60));
+        ASSERT_TRUE(StepUntil([] { return !StagePanelUp(); }, 360));
+        Seconds(1.2f); // the list takes the new stage's types
+    }
+    ASSERT_TRUE(Controller().Model()->IsAllFound());
+    ASSERT_EQ(Success(), nullptr) << "the last cell is still playing";
+    input->Key(Now(), engine::KeyCode::Escape);
+    Frames(4);
+    EXPECT_EQ(App::UI()->GetUI<LevelPauseView>(), nullptr) << "no pause after the last find";
+    ASSERT_TRUE(StepUntil([] { return Success() != nullptr; }, 300));
+    EXPECT_EQ(App::UI()->GetUI<LevelPauseView>(), nullptr);
 }
 
 } // namespace

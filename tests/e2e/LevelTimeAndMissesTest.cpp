@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "e2e/LevelPlayFixture.h"
+#include "engine/harness/ScriptTargets.h"
+#include "engine/input/KeyCode.h"
 #include "engine/pool/GameObjectPool.h"
+#include "game/screens/popups/LevelPauseView.h"
 
 namespace {
 
@@ -66,6 +69,22 @@ TEST_F(LevelTimeAndMissesTest, ACountdownThatRunsOutFailsTheLevel) {
     EXPECT_EQ(Label(view->txt_time), "00:02") << "the label counts down";
     EXPECT_EQ(ShownHome(), nullptr);
     ASSERT_TRUE(StepUntil([] { return ShownHome() != nullptr; }, 240)) << "time out";
+    EXPECT_EQ(PlayerData::Instance().b_level, 1);
+}
+
+TEST_F(LevelTimeAndMissesTest, ACountdownThatRunsOutUnderThePauseEndsOnTheHomeScreen) {
+    PlayFromHome(1, [](MainDBItemConfig& r) { r.time = 3; });
+    input->Key(Now(), engine::KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return App::UI()->GetUI<LevelPauseView>() != nullptr; }, 30)) << "paused";
+    ASSERT_TRUE(StepUntil([] { return ShownHome() != nullptr; }, 400)) << "time out, paused or not";
+    Seconds(1);
+    auto* pause = App::UI()->GetUI<LevelPauseView>();
+    EXPECT_TRUE(pause == nullptr || pause->IsDestroyPending()) << "the level's end closes its pause";
+    engine::Vec2 p;
+    std::string why;
+    EXPECT_TRUE(
+        engine::ScriptTargets::Resolve("ui:HomeView/root/scr_center/content/main_page/btn_play", p, why))
+        << why;
     EXPECT_EQ(PlayerData::Instance().b_level, 1);
 }
 

@@ -595,6 +595,9 @@ void RadaVevLevelLogic::FinishTutorial() {
 void RadaVevLevelLogic::OnBackBtnClick() {
     RadaVevLevelController* controller = Controller();
     if (controller && controller->IsLevelEnd()) return;
+    // A stage level is won only once its last cell is done, seconds after the last find: a pause
+    // opened meanwhile would stay hidden under the success screen.
+    if (auto model = Model(); model && model->IsAllFound()) return;
     LevelLinks::OpenSync(kPauseView);
 }
 

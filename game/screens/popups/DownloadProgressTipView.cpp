@@ -28,6 +28,22 @@ void DownloadProgressTipView::ScriptGenerator() {
 }
 
 void DownloadProgressTipView::OnEnter() {
+    Attach();
+    if (auto* b = btn_ok.Get(); b && !_listening) {
+        _listening = true;
+        b->onClick.AddListener([] { CloseProgressView(); });
+    }
+    UIPopup::OnEnter();
+}
+
+void DownloadProgressTipView::OnRefresh() {
+    // Opened again, perhaps while closing (the close detached it): watch the record given now.
+    Detach();
+    Attach();
+    UIPopup::OnRefresh();
+}
+
+void DownloadProgressTipView::Attach() {
     const UIArgs& args = Args();
     _downloadTask = nullptr;
     _downloadSuccessCallback = nullptr;
@@ -51,11 +67,6 @@ void DownloadProgressTipView::OnEnter() {
     _downloadTask->AddSuccessCallback(
         DownloadTask::Handler(this, &DownloadProgressTipView::OnDownloadSuccess));
     _downloadTask->AddFailCallback(DownloadTask::Handler(this, &DownloadProgressTipView::OnDownloadFail));
-    if (auto* b = btn_ok.Get(); b && !_listening) {
-        _listening = true;
-        b->onClick.AddListener([] { CloseProgressView(); });
-    }
-    UIPopup::OnEnter();
 }
 
 void DownloadProgressTipView::OnProgress(float fraction) {

@@ -28,6 +28,7 @@ public:
     void OnDownloadFail(DownloadTask& task);
     void DoCloseAnim() override;
     void OnDestroy() override;
+    void OnRefresh() override;
 
 protected:
     std::shared_ptr<BaseLogic> CreateLogic(const UIArgs&) override { return nullptr; }
@@ -35,6 +36,8 @@ protected:
     void OnEnter() override;
 
 private:
+    // Watches the record of the open's arguments: its progress, success and failure.
+    void Attach();
     void Detach();
     std::shared_ptr<DownloadTask> _downloadTask;
     std::function<void(std::string)> _downloadSuccessCallback;

@@ -160,4 +160,25 @@ TEST_F(PhysicsTest, ObjectTargetsAndTheColliderDumpGoThroughTheLevelCamera) {
     EXPECT_NEAR(dump["colliders"][1]["screen"][1].get<float>(), sp.y, 0.01f);
 }
 
+// A name shared by several instances (a level's three eggs) taps the first one the camera shows;
+// only when none shows does the target fail, naming where the first one lies.
+TEST_F(PhysicsTest, AnObjectTargetTakesTheFirstInstanceOfItsNameOnTheScreen) {
+    GameObject* camGo = At("Cam", {0, 0, -10});
+    camGo->tag = "MainCamera";
+    camGo->AddComponent<Camera>()->orthographicSize = 5;
+    ColliderProbe::Install();
+    Circle("egg", {40, 0, 0}, 0.6f); // far to the right of the view
+    Circle("egg", {1, 2, 0}, 0.6f);
+    Circle("lemon", {0, -40, 0}, 0.6f);
+
+    Vec2 screen;
+    std::string error;
+    ASSERT_TRUE(ScriptTargets::Resolve("object:egg", screen, error)) << error;
+    Vec3 expected = Camera::main()->WorldToScreenPoint({1, 2, 0});
+    EXPECT_NEAR(screen.x, expected.x, 0.01f);
+    EXPECT_NEAR(screen.y, expected.y, 0.01f);
+    EXPECT_FALSE(ScriptTargets::Resolve("object:lemon", screen, error));
+    EXPECT_NE(error.find("outside the"), std::string::npos) << error;
+}
+
 } // namespace

@@ -239,6 +239,21 @@ TEST_F(NetTest, TokenRefreshTakesTheNewTokenOrReportsItInvalid) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "9"));
 }
 
+TEST_F(NetTest, ARefreshLoopOutlivesTheReplyThatStartedIt) {
+    // A period of one second; the loop runs on the first reply while a second one replaces it.
+    Gateway* first = Gateway::GetGateway(R"({"jwt_token":"old","jwt_token_expire":601})");
+    auto loop = first->AddJwtTokenTimer();
+    Gateway::GetGateway(R"({"jwt_token":"second","jwt_token_expire":3600})");
+    Reply(Gateway::RefreshPath, Envelope({{"jwt_token", "fresh"}}));
+    LogCapture log;
+    EXPECT_TRUE(vt_test::StepUntilInTime([] { engine::Engine::Instance().RunFrame(); },
+                                         [&] { return log.Contains(LogLevel::Log, "更新jwt_token成功"); }));
+    EXPECT_FALSE(loop.IsCompleted()) << "the loop goes on";
+    EXPECT_EQ(Gateway::GetGateway()->jwt_token, "second");
+    Json echo = Run(App::Http()->GetJson(server->Url("/__echo"))).GetResult();
+    EXPECT_EQ(echo["headers"]["Authorization"], "fresh") << "the header carries the latest token";
+}
+
 TEST_F(NetTest, StorageUploadSendsTheDocumentAndHandlesEveryReplyCode) {
     LocalStorageKit& storage = *App::LocalStorage();
     Gateway::GetGateway(R"({"jwt_token":"t","storage_version":1})");

@@ -5,8 +5,11 @@
 #include "engine/harness/StateDump.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/platform/PrefsStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/ui/UIHarnessHooks.h"
 #include "tests/framework/ui/UIKitFixture.h"
@@ -110,6 +113,97 @@ TEST_F(UIHarnessHooksTest, ATapOnATargetPressesTheButtonOfTheShownPopupOnly) {
                engine::ScriptTargets::FromScriptPoint({135 + 330 / 4.f, 190 - 370 / 4.f}));
     Frames(3);
     EXPECT_TRUE(clicks.empty());
+}
+
+// A tap where a finger would press nothing fails the target with the reason, instead of being lost.
+TEST_F(UIHarnessHooksTest, UiTargetsThatAFingerCouldNotPressDoNotResolve) {
+    const char* target = "ui:UITestPopup2/root/panel/card/btn_close";
+    struct Case {
+        const char* what;
+        std::function<void(UIBase*, engine::Transform*)> change;
+        const char* why;
+    } cases[] = {
+        {"scaled to nothing (waiting to pop in)",
+         [](UIBase*, engine::Transform* b) {
+             b->SetLocalScale({0, 0, 1});
+         },
+         "is not drawn yet"},
+        {"faded out",
+         [](UIBase*, engine::Transform* b) {
+             b->gameObject()->AddComponent<engine::CanvasGroup>()->alpha = 0;
+         },
+         "is not drawn (faded out)"},
+        {"not interactable",
+         [](UIBase*, engine::Transform* b) {
+             b->gameObject()->GetComponent<engine::Button>()->SetInteractable(false);
+         },
+         "is not interactable"},
+        {"letting taps through",
+         [](UIBase*, engine::Transform* b) {
+             b->gameObject()->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+         },
+         "is not interactable"},
+        {"under a graphic drawn above it",
+         [](UIBase* v, engine::Transform*) {
+             auto* cover = engine::GameObject::Create("cover", v->FindChild("root"),
+                                                      std::make_unique<engine::RectTransform>());
+             auto* r = static_cast<engine::RectTransform*>(cover->transform());
+             r->SetAnchorMin({0, 0});
+             r->SetAnchorMax({1, 1});
+             r->SetSizeDelta({0, 0});
+             cover->AddComponent<engine::Image>();
+         },
+         "is covered by"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kit->OpenSync<UITestSceneView>();
+        kit->OpenSync<UITestPopup2>();
+        Frames(20);
+        engine::Vec2 p;
+        std::string error;
+        ASSERT_TRUE(engine::ScriptTargets::Resolve(target, p, error)) << error;
+        UIBase* view = kit->GetUI<UITestPopup2>();
+        c.change(view, view->FindChild("root/panel/card/btn_close"));
+        Frames(1);
+        EXPECT_FALSE(engine::ScriptTargets::Resolve(target, p, error));
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        EXPECT_NE(error.find(target), std::string::npos) << error;
+        kit->CloseAll();
+        Frames(1);
+    }
+}
+
+TEST_F(UIHarnessHooksTest, TheDumpListsTheWidgetsOfEveryShownViewAndTheStoredSettings) {
+    kit->OpenSync<UITestSceneView>();
+    kit->OpenSync<UITestPopup>();
+    kit->OpenSync<UITestPopup2>();
+    Frames(20);
+    kit->GetUI<UITestPopup2>()
+        ->FindChildComponent<engine::Button>("root/panel/card/btn_close")
+        ->SetInteractable(false);
+    engine::PrefsStore::SetInt("dump.count", 3);
+    engine::PrefsStore::SetString("dump.name", "kit");
+    nlohmann::json dump = engine::StateDump::Build();
+    nlohmann::json ui = dump["ui"];
+    ASSERT_EQ(ui.size(), 2u) << "the hidden popup is left out: " << ui.dump();
+    EXPECT_EQ(ui[0]["view"], "UITestSceneView");
+    EXPECT_EQ(ui[1]["view"], "UITestPopup2");
+    nlohmann::json close;
+    for (const auto& w : ui[1]["widgets"])
+        if (w["path"] == "root/panel/card/btn_close") close = w;
+    ASSERT_FALSE(close.is_null()) << ui[1].dump();
+    EXPECT_EQ(close["kind"], "button");
+    EXPECT_EQ(close["active"], true);
+    EXPECT_EQ(close["interactable"], false);
+    // 120 design pixels square at a quarter scale, centred where the tap target lies.
+    ASSERT_EQ(close["rect"].size(), 4u);
+    EXPECT_NEAR(close["rect"][0].get<float>() + close["rect"][2].get<float>() / 2, 135 + 270 / 4.f, 1.f);
+    EXPECT_NEAR(close["rect"][1].get<float>() + close["rect"][3].get<float>() / 2, 240 + (320 - 200) / 4.f,
+                1.f);
+    EXPECT_NEAR(close["rect"][2].get<float>(), 30, 1.f);
+    EXPECT_EQ(dump["settings"]["dump.count"], 3);
+    EXPECT_EQ(dump["settings"]["dump.name"], "kit");
 }
 
 } // namespace

@@ -69,7 +69,8 @@ TEST_F(TipTest, SecondToastWithinTheWindowKeepsItsFullTime) {
     EXPECT_FALSE(view->IsActive());
 }
 
-// Renders the toast in Arabic and in Hindi on a headless screen and keeps the pictures.
+// Renders the toast in Arabic and in Hindi on a headless screen and saves the pictures in the test's
+// temporary folder.
 TEST_F(TipTest, ArabicAndHindiToastsAreShaped) {
     engine::AppConfig::Set("window.width", 540);
     engine::AppConfig::Set("window.height", 960);
@@ -119,7 +120,7 @@ TEST_F(TipTest, ArabicAndHindiToastsAreShaped) {
         for (size_t i = 0; i + 3 < px.size(); i += 4)
             if (px[i] > 230 && px[i + 1] > 220 && px[i + 2] > 200) ++cream;
         EXPECT_GT(cream, 200) << "the text is drawn: " << c.file;
-        engine::Graphics::SaveScreenshot(std::string(VT_BINARY_DIR) + "/" + c.file);
+        EXPECT_TRUE(engine::Graphics::SaveScreenshot(dataDir + "/" + c.file));
     }
     engine::RenderTexture::ClearPool();
     engine::Graphics::Shutdown();

@@ -30,6 +30,8 @@ protected:
     }
     void TearDown() override {
         StopEngine();
+        // Kits a test installed (the resource kit, the UI kit) go with it: the next test starts clean.
+        App::RestoreKitRegistry(std::move(_kits));
         GameClockFixture::TearDown();
     }
 
@@ -81,4 +83,7 @@ protected:
     }
 
     App* host = nullptr;
+
+private:
+    App::SavedKitRegistry _kits = App::SaveKitRegistry(); // as the process was before the test
 };

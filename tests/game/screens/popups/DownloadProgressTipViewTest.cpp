@@ -105,3 +105,25 @@ TEST_F(DownloadProgressTipViewTest, SuccessClosesAndHandsOnTheSavedPath) {
     Frames(30);
     EXPECT_FALSE(IsOpen<DownloadProgressTipView>());
 }
+
+TEST_F(DownloadProgressTipViewTest, ReopenedWhileClosingItWatchesTheDownloadAgain) {
+    auto record = Record("http://127.0.0.1:1/x");
+    App::UI()->OpenSync<DownloadProgressTipView>({record});
+    Frames(20);
+    Tap(App::UI()->GetUI<DownloadProgressTipView>(), "root/panel/btn_ok");
+    Frames(3); // inside the 0.2 s close
+    ASSERT_TRUE(App::UI()->GetUI<DownloadProgressTipView>()->IsClosing());
+    auto* view = App::UI()->OpenSync<DownloadProgressTipView>({record});
+    Frames(30);
+    ASSERT_TRUE(IsOpen<DownloadProgressTipView>()) << "the reopen calls the close off";
+    EXPECT_EQ(record->SuccessHandlerCount(), 1u);
+    EXPECT_EQ(record->FailHandlerCount(), 1u);
+    record->Report(0.42f);
+    EXPECT_EQ(view->txt_progress->text(), "42%");
+    EXPECT_FLOAT_EQ(view->img_progress_fill->fillAmount(), 0.42f);
+
+    // Opened again while open, with the same record: still one handler of each.
+    App::UI()->OpenSync<DownloadProgressTipView>({record});
+    EXPECT_EQ(record->SuccessHandlerCount(), 1u);
+    EXPECT_EQ(record->FailHandlerCount(), 1u);
+}
