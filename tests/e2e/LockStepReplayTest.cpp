@@ -47,7 +47,7 @@ TEST_F(LockStepReplay, ADownloadedLevelPlayedTwiceUnderDifferentLoadGivesTheSame
     const fs::path root = fs::path(dataDir).parent_path() / (fs::path(dataDir).filename().string() + "_runs");
     fs::create_directories(root);
     std::ofstream(root / "config.json") << R"({"cdn.origin": ")" << cdn.Url("") << R"(", "window.width": 270,
-        "window.height": 480, "consent.answer": "accept"})";
+        "window.height": 480, "consent.answer": "accept", "push.token": "replay-token"})";
     {
         std::ofstream script(root / "script.jsonl");
         script << R"({"frame": 200, "tap": "ui:HomeView/root/scr_center/content/main_page/btn_play"})"
