@@ -20,7 +20,8 @@ const char* B(bool v) {
 }
 
 bool IsIdKey(const std::string& key) {
-    static const char* const ids[] = {"user_id", "device_id", "adjust_id", "idfa", "idfv", "ad_id", "firebase_id"};
+    static const char* const ids[] = {"user_id", "device_id", "adjust_id",  "idfa",
+                                      "idfv",    "ad_id",     "firebase_id"};
     for (const char* id : ids)
         if (key == id) return true;
     return false;
@@ -65,7 +66,8 @@ void AnalyticsChannel::TriggerFlush() {
     engine::Debug::Log("[ANU][GA] --- FlushAll Events: " + _name + " " + std::to_string(events.size()));
     for (auto& e : events)
         engine::CloudServices::Analytics().LogEvent(_name, e.name, e.data, e.priority);
-    engine::Debug::Log("[ANU][GA] --- FlushAll Properties: " + _name + " " + std::to_string(properties.size()));
+    engine::Debug::Log("[ANU][GA] --- FlushAll Properties: " + _name + " " +
+                       std::to_string(properties.size()));
     for (auto& [k, v] : properties)
         engine::CloudServices::Analytics().SetUserProperty(_name, k, v);
 }
@@ -101,7 +103,8 @@ void Analytics::Track(const std::string& name, const nlohmann::json& data, const
     EventSetting s = setting ? *setting : EventSetting::Default();
     const nlohmann::json params = data.is_object() ? data : nlohmann::json::object();
     engine::Debug::Log("[GA] --- [SDK] TrackEvent: " + name + " | priority: " + std::to_string(priority) +
-                       " | data:" + (data.is_object() ? ForLog(params).dump() : "") + " | eventSetting: " + s.ToString());
+                       " | data:" + (data.is_object() ? ForLog(params).dump() : "") +
+                       " | eventSetting: " + s.ToString());
     if (s.EnableOlvoAnalytics) Channel(MakerChannel).Add(name, params, priority);
     if (s.EnableFirebaseAnalytics) Channel(CloudChannel).Add(name, params, priority);
     if (s.EnableAdjustAnalytics) Channel(AttributionChannel).Add(name, params, priority);

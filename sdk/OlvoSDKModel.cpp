@@ -48,7 +48,8 @@ OlvoSDKModel::OlvoSDKModel() {
 void OlvoSDKModel::SetBLevel(int level) {
     if (level < _bLevel) {
         engine::Debug::LogWarning("[SDK] :: Set b_level [" + std::to_string(level) +
-                                  "] should not be less than original value [" + std::to_string(_bLevel) + "]");
+                                  "] should not be less than original value [" + std::to_string(_bLevel) +
+                                  "]");
         return;
     }
     _bLevel = level;

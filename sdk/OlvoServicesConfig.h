@@ -10,7 +10,8 @@
 namespace Olvo {
 
 struct OlvoAppSettings {
-    std::string app_id, product_name, bundle_id, support_email, privacy_url, terms_url, android_store, ios_store;
+    std::string app_id, product_name, bundle_id, support_email, privacy_url, terms_url, android_store,
+        ios_store;
 };
 
 struct OlvoParameters {

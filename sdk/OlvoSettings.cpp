@@ -17,7 +17,8 @@ OlvoSettings Read() {
     s.SupportEmail = S("sdk.supportEmail", "support@vantorelle.example");
     s.PriacyUrl = S("sdk.privacyUrl", "https://vantorelle.example/privacy");
     s.TermsUrl = S("sdk.termsUrl", "https://vantorelle.example/terms");
-    s.AndroidStoreUrl = S("sdk.androidStoreUrl", "https://play.google.com/store/apps/details?id=com.vantorelle.hiddenobjects");
+    s.AndroidStoreUrl = S("sdk.androidStoreUrl",
+                          "https://play.google.com/store/apps/details?id=com.vantorelle.hiddenobjects");
     s.IOSStoreUrl = S("sdk.iosStoreUrl", "");
     s.QZTSetting.appID = S("sdk.appId", "");
     s.QZTSetting.tokenValidTime = engine::AppConfig::GetInt("sdk.tokenValidTime", 604800);
@@ -80,7 +81,8 @@ void OlvoSettings::UpdateAdjustEvents(const std::vector<std::string>& events) {
 void OlvoSettings::UpdateAppSettings(const std::string& bundleId, const std::string& fbAppId,
                                      const std::string& supportEmail, const std::string& privacyUrl,
                                      const std::string& termsUrl, const std::string& androidStoreUrl,
-                                     const std::string& iosStoreUrl, bool usingUUID, const std::string& cdnHost) {
+                                     const std::string& iosStoreUrl, bool usingUUID,
+                                     const std::string& cdnHost) {
     Replace(QZTSetting.bundleId, bundleId);
     Replace(QZTSetting.fbAppId, fbAppId);
     Replace(SupportEmail, supportEmail);

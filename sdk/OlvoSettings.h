@@ -52,10 +52,10 @@ public:
     // than three parts are skipped.
     void UpdateAdjustEvents(const std::vector<std::string>& events);
     // Each text replaces its field only when not empty; `usingUUID` is always written.
-    void UpdateAppSettings(const std::string& bundleId, const std::string& fbAppId, const std::string& supportEmail,
-                           const std::string& privacyUrl, const std::string& termsUrl,
-                           const std::string& androidStoreUrl, const std::string& iosStoreUrl, bool usingUUID,
-                           const std::string& cdnHost);
+    void UpdateAppSettings(const std::string& bundleId, const std::string& fbAppId,
+                           const std::string& supportEmail, const std::string& privacyUrl,
+                           const std::string& termsUrl, const std::string& androidStoreUrl,
+                           const std::string& iosStoreUrl, bool usingUUID, const std::string& cdnHost);
 };
 
 } // namespace Olvo

@@ -14,17 +14,39 @@ std::string Get(const char* key) {
 }
 } // namespace
 
-std::string QZTConfig::QZT_UID() { return Get("QZT_UID"); }
-void QZTConfig::SetQZT_UID(const std::string& uid) { engine::PrefsStore::SetString("QZT_UID", uid); }
-std::string QZTConfig::QZT_TOKEN() { return engine::CloudServices::Suite().SessionToken(); }
-std::string QZTConfig::QZT_PUSH_TOKEN() { return Get("QZT_PUSH_TOKEN"); }
-std::string QZTConfig::QZT_UUID() { return Get("QZT_UUID"); }
-std::string QZTConfig::FIREBASE_ID() { return Get("FIREBASE_ID"); }
-void QZTConfig::SetFIREBASE_ID(const std::string& id) { engine::PrefsStore::SetString("FIREBASE_ID", id); }
-std::string QZTConfig::ADJUST_ID() { return Get("ADJUST_ID"); }
-std::string QZTConfig::ADJUST_IDFA() { return Get("ADJUST_IDFA"); }
-std::string QZTConfig::ADJUST_IDFV() { return Get("ADJUST_IDFV"); }
-std::string QZTConfig::ADJUST_ADID() { return Get("ADJUST_ADID"); }
+std::string QZTConfig::QZT_UID() {
+    return Get("QZT_UID");
+}
+void QZTConfig::SetQZT_UID(const std::string& uid) {
+    engine::PrefsStore::SetString("QZT_UID", uid);
+}
+std::string QZTConfig::QZT_TOKEN() {
+    return engine::CloudServices::Suite().SessionToken();
+}
+std::string QZTConfig::QZT_PUSH_TOKEN() {
+    return Get("QZT_PUSH_TOKEN");
+}
+std::string QZTConfig::QZT_UUID() {
+    return Get("QZT_UUID");
+}
+std::string QZTConfig::FIREBASE_ID() {
+    return Get("FIREBASE_ID");
+}
+void QZTConfig::SetFIREBASE_ID(const std::string& id) {
+    engine::PrefsStore::SetString("FIREBASE_ID", id);
+}
+std::string QZTConfig::ADJUST_ID() {
+    return Get("ADJUST_ID");
+}
+std::string QZTConfig::ADJUST_IDFA() {
+    return Get("ADJUST_IDFA");
+}
+std::string QZTConfig::ADJUST_IDFV() {
+    return Get("ADJUST_IDFV");
+}
+std::string QZTConfig::ADJUST_ADID() {
+    return Get("ADJUST_ADID");
+}
 
 void QZTConfig::SetAdjustIds(const std::string& adjustId, const std::string& idfv, const std::string& idfa) {
     engine::PrefsStore::SetString("ADJUST_ID", adjustId);

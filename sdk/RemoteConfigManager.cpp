@@ -6,6 +6,7 @@
 
 #include "engine/cloud/CloudCommon.h"
 #include "engine/cloud/RemoteConfigService.h"
+#include "engine/core/AppConfig.h"
 #include "engine/core/Debug.h"
 
 namespace Olvo {
@@ -70,6 +71,7 @@ void RemoteConfigManager::Reset() {
     _lastDistributed.clear();
     _staticValues.clear();
     ++_generation;
+    engine::RemoteConfigService::Instance().StopRealtime();
     OnFetchCompleted.Clear();
 }
 
@@ -89,6 +91,17 @@ void RemoteConfigManager::Init(const std::map<std::string, nlohmann::json>& defa
     _changeEvents.clear();
     // What was activated in an earlier run stands as distributed until this run's fetch.
     _lastDistributed = engine::RemoteConfigService::Instance().AllValues();
+    // Real-time updates (setting "remoteConfig.realtimeSeconds", off by default) are activated and
+    // distributed as they arrive.
+    uint64_t generation = _generation;
+    engine::RemoteConfigService::Instance().StartRealtime(
+        engine::AppConfig::GetDouble("remoteConfig.realtimeSeconds", 0),
+        [this, generation] {
+            if (generation != _generation || !engine::RemoteConfigService::Instance().Activate()) return;
+            engine::Debug::Log(Tag + " --- real-time update activated");
+            Distribute();
+        },
+        [](const std::string& error) { engine::Debug::LogError(Tag + " --- RemoteConfigError: " + error); });
     FetchAll(true);
 }
 

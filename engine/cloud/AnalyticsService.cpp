@@ -32,7 +32,8 @@ std::string LocalAnalyticsService::UserPropertiesFile() {
 
 nlohmann::json LocalAnalyticsService::TypedParam(const nlohmann::json& value) {
     if (value.is_number_integer() || value.is_boolean())
-        return {{"type", "int"}, {"value", value.is_boolean() ? (value.get<bool>() ? 1 : 0) : value.get<long long>()}};
+        return {{"type", "int"},
+                {"value", value.is_boolean() ? (value.get<bool>() ? 1 : 0) : value.get<long long>()}};
     if (value.is_number_float()) return {{"type", "double"}, {"value", value.get<double>()}};
     if (value.is_string()) return {{"type", "string"}, {"value", value}};
     return {{"type", "string"}, {"value", value.dump()}};
@@ -65,7 +66,8 @@ void LocalAnalyticsService::SetUserProperty(const std::string& channel, const st
     if (!all[channel].is_object()) all[channel] = nlohmann::json::object();
     all[channel][key] = value;
     std::string error;
-    if (!AtomicFile::Write(path, all.dump(2), &error)) Debug::LogError("Analytics: cannot write " + path + ": " + error);
+    if (!AtomicFile::Write(path, all.dump(2), &error))
+        Debug::LogError("Analytics: cannot write " + path + ": " + error);
 }
 
 void LocalAnalyticsService::Collect(std::string line) {
@@ -112,8 +114,9 @@ void LocalAnalyticsService::PostPending() {
         }
         double delay = _retry.NextDelay();
         if (delay < 0) {
-            Debug::LogError("Analytics: the collector refused " + std::to_string(count) + " lines after retries (" +
-                            WebResultName(r.result()) + "); they stay in the files only");
+            Debug::LogError("Analytics: the collector refused " + std::to_string(count) +
+                            " lines after retries (" + WebResultName(r.result()) +
+                            "); they stay in the files only");
             _retry.Reset();
             for (size_t i = 0; i < count && !_pending.empty(); ++i)
                 _pending.pop_front();

@@ -30,7 +30,8 @@ public:
     ~LocalAnalyticsService() override { *_alive = false; }
     void LogEvent(const std::string& channel, const std::string& name, const nlohmann::json& params,
                   int priority) override;
-    void SetUserProperty(const std::string& channel, const std::string& key, const std::string& value) override;
+    void SetUserProperty(const std::string& channel, const std::string& key,
+                         const std::string& value) override;
 
     static std::string EventsFile(const std::string& channel);
     static std::string UserPropertiesFile();

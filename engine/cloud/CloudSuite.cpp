@@ -26,7 +26,8 @@ std::string StoredId(const std::string& path, size_t length) {
     }
     std::string id = cloud::RandomHex(length);
     std::string error;
-    if (!AtomicFile::Write(path, id + "\n", &error)) Debug::LogError("Cloud: cannot store " + path + ": " + error);
+    if (!AtomicFile::Write(path, id + "\n", &error))
+        Debug::LogError("Cloud: cannot store " + path + ": " + error);
     return id;
 }
 
@@ -74,7 +75,8 @@ void LocalCloudSuite::SignIn(std::shared_ptr<Handlers> h) {
             if (h->onLogin) h->onLogin(false, nullptr);
             return;
         }
-        Debug::LogWarning("Cloud: sign-in failed; retrying in " + std::to_string(static_cast<int>(delay)) + " s");
+        Debug::LogWarning("Cloud: sign-in failed; retrying in " + std::to_string(static_cast<int>(delay)) +
+                          " s");
         std::weak_ptr<bool> alive = _alive;
         cloud::Later(
             [this, h, alive] {

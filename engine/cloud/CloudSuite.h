@@ -60,7 +60,8 @@ private:
     std::string _userId;
     int _failedAttempts = 0;
     cloud::Backoff _retry{1, 30, 5};
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true); // answers after this suite is gone are dropped
+    std::shared_ptr<bool> _alive =
+        std::make_shared<bool>(true); // answers after this suite is gone are dropped
 };
 
 } // namespace engine

@@ -25,7 +25,8 @@ std::string LocalWebPageService::MailUrl(const std::string& to, const std::strin
 
 bool LocalWebPageService::Open(const char* kind, const std::string& url) {
     if (!UrlOpener::OpenURL(url)) return false;
-    if (Platform::IsHeadless()) cloud::AppendJsonLine(RecordFile(), {{"time", cloud::NowMillis()}, {"kind", kind}, {"url", url}});
+    if (Platform::IsHeadless())
+        cloud::AppendJsonLine(RecordFile(), {{"time", cloud::NowMillis()}, {"kind", kind}, {"url", url}});
     return true;
 }
 
@@ -57,7 +58,8 @@ bool LocalWebPageService::RequestStoreRating(const std::string& storeUrl) {
     return true;
 }
 
-bool LocalWebPageService::SendMail(const std::string& to, const std::string& subject, const std::string& body) {
+bool LocalWebPageService::SendMail(const std::string& to, const std::string& subject,
+                                   const std::string& body) {
     if (to.empty() || to.find('@') == std::string::npos) {
         Debug::LogError("WebPage: no valid mail address to write to");
         return false;

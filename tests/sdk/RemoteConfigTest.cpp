@@ -102,6 +102,20 @@ TEST_F(RemoteConfigTest, TypedReadsNeverThrow) {
         << "the shipped services configuration is the default of its key";
 }
 
+TEST_F(RemoteConfigTest, RealTimeUpdatesAreActivatedAndReachTheChangeHandlers) {
+    engine::AppConfig::Set("remoteConfig.source", server->Url("/remote.json"));
+    engine::AppConfig::Set("remoteConfig.realtimeSeconds", 1.0);
+    StartAndFetch({});
+    std::vector<std::string> changes;
+    RemoteConfigManager::Instance().RegisterOnValueChanged(
+        "gate_level", [&](std::string, std::string v) { changes.push_back(v); });
+    Serve(R"({"gate_level":"11"})");
+    EXPECT_TRUE(vt_test::StepUntilInTime([&] { Frames(1); }, [&] { return !changes.empty(); }));
+    EXPECT_EQ(changes, std::vector<std::string>{"11"});
+    EXPECT_EQ(OlvoSDK::GetRemoteInt("gate_level", 0), 11);
+    EXPECT_EQ(fetches.size(), 1u) << "an update is no fetch";
+}
+
 TEST_F(RemoteConfigTest, FetchingBeforeTheStartIsRefused) {
     OlvoSDK::FetchAllRemote(true);
     EXPECT_TRUE(Logged("[Remote] Mgr not ready, call Init first."));

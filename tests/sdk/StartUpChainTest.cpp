@@ -16,8 +16,8 @@ using Olvo::OlvoSDK;
 
 struct ChainCase {
     const char* name;
-    bool dependencies;           // the cloud suite's dependency check
-    bool servicesResource;       // the shipped services configuration is there
+    bool dependencies;            // the cloud suite's dependency check
+    bool servicesResource;        // the shipped services configuration is there
     const char* customServiceKey; // the start options' custom key
     const char* remote;           // the remote source document ("" none)
     std::vector<std::string> lines;
@@ -40,8 +40,9 @@ class StartUpChainTest : public vt_test::SdkFixture, public ::testing::WithParam
 TEST_P(StartUpChainTest, RunsItsNumberedStepsInOrderOnTheLocalServices) {
     const ChainCase& c = GetParam();
     engine::AppConfig::Set("cloud.dependenciesAvailable", c.dependencies);
-    engine::AppConfig::Set("sdk.servicesResource", c.servicesResource ? WriteFile("olvo_services.json", kServices)
-                                                                      : dataDir + "/absent.json");
+    engine::AppConfig::Set("sdk.servicesResource", c.servicesResource
+                                                       ? WriteFile("olvo_services.json", kServices)
+                                                       : dataDir + "/absent.json");
     if (*c.remote) engine::AppConfig::Set("remoteConfig.source", WriteFile("remote.json", c.remote));
     auto config = Olvo::OlvoSDKInitConfig::Builder().SetCustomServiceKey(c.customServiceKey).Build();
 
@@ -77,60 +78,64 @@ std::vector<std::string> Chain(std::vector<std::string> tail) {
 INSTANTIATE_TEST_SUITE_P(
     Variants, StartUpChainTest,
     ::testing::Values(
-        ChainCase{"Full",
-                  true,
-                  true,
-                  "",
-                  R"({"level_gate":"5"})",
-                  Chain({"[Olvo] #3 --- On FirebaseDeps: True ---", "[Olvo] #3.5 --- Call InitRemoteConfig ---",
-                         "[Olvo] #4 --- Apply remote services config ---", "[Olvo] #4.1 --- Start apply services ---",
-                         "[Olvo] #4.2 --- Start OlvoSettings ---", "[Olvo] #4.6 --- Start Consent Flow ---",
-                         "[Olvo] #4.5 ---  StartConsentFlow ---",
-                         "[Olvo] #5.1 --- Android StartAndroidDebug Cmd lines---",
-                         "[Olvo] #6.0 --- SDK is ready, report Info ---",
-                         "[Olvo] #6 --- Remote fetch complete: True ---"}),
-                  {"[REMOTE] --- ActiveAsync success!"},
-                  {"App Bundle Id is empty", "No remote data found"}},
-        ChainCase{"DependenciesFalse",
-                  false,
-                  true,
-                  "",
-                  R"({"level_gate":"5"})",
-                  Chain({"[Olvo] #3 --- On FirebaseDeps: False ---", "[Olvo] #3.5 --- Call InitRemoteConfig ---",
-                         "[Olvo] #4 --- Apply remote services config ---", "[Olvo] #4.1 --- Start apply services ---",
-                         "[Olvo] #4.2 --- Start OlvoSettings ---", "[Olvo] #4.6 --- Start Consent Flow ---",
-                         "[Olvo] #4.5 ---  StartConsentFlow ---",
-                         "[Olvo] #5.1 --- Android StartAndroidDebug Cmd lines---"}),
-                  {"[Remote] the cloud suite has no remote-configuration client; defaults only"},
-                  {"#6.0", "Remote fetch complete"}},
-        ChainCase{"NoServicesConfiguration",
-                  true,
-                  false,
-                  "",
-                  "",
-                  Chain({"[Olvo] #3 --- On FirebaseDeps: True ---", "[Olvo] #3.5 --- Call InitRemoteConfig ---",
-                         "[Olvo] #4 --- Apply remote services config ---", "[Olvo] #4.6 --- Start Consent Flow ---",
-                         "[Olvo] #4.5 ---  StartConsentFlow ---",
-                         "[Olvo] #5.1 --- Android StartAndroidDebug Cmd lines---",
-                         "[Olvo] #6.0 --- SDK is ready, report Info ---",
-                         "[Olvo] #6 --- Remote fetch complete: False ---"}),
-                  {"--- App Bundle Id is empty, please set it first. ---"},
-                  {"#4.1", "No remote data found"}},
-        ChainCase{"CustomKeyWithoutRemoteValue",
-                  true,
-                  true,
-                  "game_services",
-                  R"({"other":"1"})",
-                  Chain({"[Olvo] #3 --- On FirebaseDeps: True ---", "[Olvo] #3.5 --- Call InitRemoteConfig ---",
-                         "[Olvo] #4 --- Apply remote services config ---", "[Olvo] #4.1 --- Start apply services ---",
-                         "[Olvo] #4.2 --- Start OlvoSettings ---", "[Olvo] #4.6 --- Start Consent Flow ---",
-                         "[Olvo] #4.5 ---  StartConsentFlow ---",
-                         "[Olvo] #5.1 --- Android StartAndroidDebug Cmd lines---",
-                         "[Olvo] #6.0 --- SDK is ready, report Info ---",
-                         "[Olvo] #6 --- Remote fetch complete: True ---"}),
-                  {"[Olvo] --- No remote data found with: game_services  -> Using default key olvo_services and "
-                   "local data!!!"},
-                  {"App Bundle Id is empty"}}),
+        ChainCase{
+            "Full",
+            true,
+            true,
+            "",
+            R"({"level_gate":"5"})",
+            Chain({"[Olvo] #3 --- On FirebaseDeps: True ---", "[Olvo] #3.5 --- Call InitRemoteConfig ---",
+                   "[Olvo] #4 --- Apply remote services config ---",
+                   "[Olvo] #4.1 --- Start apply services ---", "[Olvo] #4.2 --- Start OlvoSettings ---",
+                   "[Olvo] #4.6 --- Start Consent Flow ---", "[Olvo] #4.5 ---  StartConsentFlow ---",
+                   "[Olvo] #5.1 --- Android StartAndroidDebug Cmd lines---",
+                   "[Olvo] #6.0 --- SDK is ready, report Info ---",
+                   "[Olvo] #6 --- Remote fetch complete: True ---"}),
+            {"[REMOTE] --- ActiveAsync success!"},
+            {"App Bundle Id is empty", "No remote data found"}},
+        ChainCase{
+            "DependenciesFalse",
+            false,
+            true,
+            "",
+            R"({"level_gate":"5"})",
+            Chain({"[Olvo] #3 --- On FirebaseDeps: False ---", "[Olvo] #3.5 --- Call InitRemoteConfig ---",
+                   "[Olvo] #4 --- Apply remote services config ---",
+                   "[Olvo] #4.1 --- Start apply services ---", "[Olvo] #4.2 --- Start OlvoSettings ---",
+                   "[Olvo] #4.6 --- Start Consent Flow ---", "[Olvo] #4.5 ---  StartConsentFlow ---",
+                   "[Olvo] #5.1 --- Android StartAndroidDebug Cmd lines---"}),
+            {"[Remote] the cloud suite has no remote-configuration client; defaults only"},
+            {"#6.0", "Remote fetch complete"}},
+        ChainCase{
+            "NoServicesConfiguration",
+            true,
+            false,
+            "",
+            "",
+            Chain({"[Olvo] #3 --- On FirebaseDeps: True ---", "[Olvo] #3.5 --- Call InitRemoteConfig ---",
+                   "[Olvo] #4 --- Apply remote services config ---", "[Olvo] #4.6 --- Start Consent Flow ---",
+                   "[Olvo] #4.5 ---  StartConsentFlow ---",
+                   "[Olvo] #5.1 --- Android StartAndroidDebug Cmd lines---",
+                   "[Olvo] #6.0 --- SDK is ready, report Info ---",
+                   "[Olvo] #6 --- Remote fetch complete: False ---"}),
+            {"--- App Bundle Id is empty, please set it first. ---"},
+            {"#4.1", "No remote data found"}},
+        ChainCase{
+            "CustomKeyWithoutRemoteValue",
+            true,
+            true,
+            "game_services",
+            R"({"other":"1"})",
+            Chain({"[Olvo] #3 --- On FirebaseDeps: True ---", "[Olvo] #3.5 --- Call InitRemoteConfig ---",
+                   "[Olvo] #4 --- Apply remote services config ---",
+                   "[Olvo] #4.1 --- Start apply services ---", "[Olvo] #4.2 --- Start OlvoSettings ---",
+                   "[Olvo] #4.6 --- Start Consent Flow ---", "[Olvo] #4.5 ---  StartConsentFlow ---",
+                   "[Olvo] #5.1 --- Android StartAndroidDebug Cmd lines---",
+                   "[Olvo] #6.0 --- SDK is ready, report Info ---",
+                   "[Olvo] #6 --- Remote fetch complete: True ---"}),
+            {"[Olvo] --- No remote data found with: game_services  -> Using default key olvo_services and "
+             "local data!!!"},
+            {"App Bundle Id is empty"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SdkTest, StartUpLogShowsTheStartOptionsAndNoSecret) {
@@ -162,12 +167,14 @@ TEST_F(SdkTest, StartUpLogShowsTheStartOptionsAndNoSecret) {
     EXPECT_EQ(OlvoSDK::AuthToken(), token);
     EXPECT_EQ(OlvoSDK::CdnHost(), "cdn.example");
     EXPECT_EQ(OlvoSDK::AppBundleId(), "com.vantorelle.hiddenobjects");
-    EXPECT_EQ(OlvoSDK::PrivacyUrl(), "https://p.example/privacy") << "the services configuration updates the settings";
+    EXPECT_EQ(OlvoSDK::PrivacyUrl(), "https://p.example/privacy")
+        << "the services configuration updates the settings";
     for (const auto& line : log) {
         EXPECT_EQ(line.find(token), std::string::npos) << "token logged: " << line;
         EXPECT_EQ(line.find(fid), std::string::npos) << "installation id logged in the clear: " << line;
         EXPECT_EQ(line.find(uid), std::string::npos) << "user id logged in the clear: " << line;
-        EXPECT_EQ(line.find(OlvoSDK::DeviceId()), std::string::npos) << "device id logged in the clear: " << line;
+        EXPECT_EQ(line.find(OlvoSDK::DeviceId()), std::string::npos)
+            << "device id logged in the clear: " << line;
     }
     engine::PrefsStore::Save();
     for (const auto& key : engine::PrefsStore::Keys())
