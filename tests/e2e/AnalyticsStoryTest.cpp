@@ -41,13 +41,7 @@ TEST_F(AnalyticsStoryTest, APlayedLevelLeavesItsStartEndAndCurrencyEventsInTheFi
     TapWidget(View()->HintPropWidget()->transform());
     ASSERT_EQ(player.coin, 50);
     Seconds(1.3f);
-    MainDailyChestData::Instance().CheatSetDailyChestTaskIndex(2);
-    MainDailyChestData::Instance().CheatSetPassLevel(0);
-    for (auto left = Remaining(); !left.empty(); left = Remaining()) {
-        TapItem(left.front());
-        Seconds(0.4f);
-    }
-    ASSERT_TRUE(StepUntil([] { return Success() != nullptr; }, 400));
+    ASSERT_NO_FATAL_FAILURE(WinWithoutChest());
     Seconds(1);
 
     auto starts = Named("level_start");

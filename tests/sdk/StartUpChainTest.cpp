@@ -63,76 +63,64 @@ TEST_P(StartUpChainTest, RunsItsNumberedStepsInOrderOnTheLocalServices) {
     EXPECT_EQ(OlvoSDK::IsFirebaseReady(), c.dependencies);
 }
 
-const std::vector<std::string> kHead = {
-    "[Olvo] #1 ---- Olvo SDK [1.1.3] ----",
-    "[Olvo] #1.1 ---- Init Analytics ----",
-    "[Olvo] #2 --- InitFirebase ---",
-    "[Olvo] #2.1 --- InitFacebook ---",
-};
-std::vector<std::string> Chain(std::vector<std::string> tail) {
-    std::vector<std::string> all = kHead;
-    all.insert(all.end(), tail.begin(), tail.end());
-    return all;
+// The chain's first lines, in order: the dependency result, the services configuration's lines when
+// one was applied, and the installation report and fetch result when the cloud suite started ("").
+std::vector<std::string> Chain(bool dependencies, bool applied, const std::string& fetch) {
+    std::vector<std::string> lines = {
+        "[Olvo] #1 ---- Olvo SDK [1.1.3] ----",
+        "[Olvo] #1.1 ---- Init Analytics ----",
+        "[Olvo] #2 --- InitFirebase ---",
+        "[Olvo] #2.1 --- InitFacebook ---",
+        std::string("[Olvo] #3 --- On FirebaseDeps: ") + (dependencies ? "True" : "False") + " ---",
+        "[Olvo] #3.5 --- Call InitRemoteConfig ---",
+        "[Olvo] #4 --- Apply remote services config ---",
+    };
+    if (applied)
+        lines.insert(lines.end(),
+                     {"[Olvo] #4.1 --- Start apply services ---", "[Olvo] #4.2 --- Start OlvoSettings ---"});
+    lines.insert(lines.end(),
+                 {"[Olvo] #4.6 --- Start Consent Flow ---", "[Olvo] #4.5 ---  StartConsentFlow ---",
+                  "[Olvo] #5.1 --- Android StartAndroidDebug Cmd lines---"});
+    if (!fetch.empty())
+        lines.insert(lines.end(), {"[Olvo] #6.0 --- SDK is ready, report Info ---",
+                                   "[Olvo] #6 --- Remote fetch complete: " + fetch + " ---"});
+    return lines;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Variants, StartUpChainTest,
     ::testing::Values(
-        ChainCase{
-            "Full",
-            true,
-            true,
-            "",
-            R"({"level_gate":"5"})",
-            Chain({"[Olvo] #3 --- On FirebaseDeps: True ---", "[Olvo] #3.5 --- Call InitRemoteConfig ---",
-                   "[Olvo] #4 --- Apply remote services config ---",
-                   "[Olvo] #4.1 --- Start apply services ---", "[Olvo] #4.2 --- Start OlvoSettings ---",
-                   "[Olvo] #4.6 --- Start Consent Flow ---", "[Olvo] #4.5 ---  StartConsentFlow ---",
-                   "[Olvo] #5.1 --- Android StartAndroidDebug Cmd lines---",
-                   "[Olvo] #6.0 --- SDK is ready, report Info ---",
-                   "[Olvo] #6 --- Remote fetch complete: True ---"}),
-            {"[REMOTE] --- ActiveAsync success!"},
-            {"App Bundle Id is empty", "No remote data found"}},
-        ChainCase{
-            "DependenciesFalse",
-            false,
-            true,
-            "",
-            R"({"level_gate":"5"})",
-            Chain({"[Olvo] #3 --- On FirebaseDeps: False ---", "[Olvo] #3.5 --- Call InitRemoteConfig ---",
-                   "[Olvo] #4 --- Apply remote services config ---",
-                   "[Olvo] #4.1 --- Start apply services ---", "[Olvo] #4.2 --- Start OlvoSettings ---",
-                   "[Olvo] #4.6 --- Start Consent Flow ---", "[Olvo] #4.5 ---  StartConsentFlow ---",
-                   "[Olvo] #5.1 --- Android StartAndroidDebug Cmd lines---"}),
-            {"[Remote] the cloud suite has no remote-configuration client; defaults only"},
-            {"#6.0", "Remote fetch complete"}},
-        ChainCase{
-            "NoServicesConfiguration",
-            true,
-            false,
-            "",
-            "",
-            Chain({"[Olvo] #3 --- On FirebaseDeps: True ---", "[Olvo] #3.5 --- Call InitRemoteConfig ---",
-                   "[Olvo] #4 --- Apply remote services config ---", "[Olvo] #4.6 --- Start Consent Flow ---",
-                   "[Olvo] #4.5 ---  StartConsentFlow ---",
-                   "[Olvo] #5.1 --- Android StartAndroidDebug Cmd lines---",
-                   "[Olvo] #6.0 --- SDK is ready, report Info ---",
-                   "[Olvo] #6 --- Remote fetch complete: False ---"}),
-            {"--- App Bundle Id is empty, please set it first. ---"},
-            {"#4.1", "No remote data found"}},
+        ChainCase{"Full",
+                  true,
+                  true,
+                  "",
+                  R"({"level_gate":"5"})",
+                  Chain(true, true, "True"),
+                  {"[REMOTE] --- ActiveAsync success!"},
+                  {"App Bundle Id is empty", "No remote data found"}},
+        ChainCase{"DependenciesFalse",
+                  false,
+                  true,
+                  "",
+                  R"({"level_gate":"5"})",
+                  Chain(false, true, ""),
+                  {"[Remote] the cloud suite has no remote-configuration client; defaults only"},
+                  {"#6.0", "Remote fetch complete"}},
+        ChainCase{"NoServicesConfiguration",
+                  true,
+                  false,
+                  "",
+                  "",
+                  Chain(true, false, "False"),
+                  {"--- App Bundle Id is empty, please set it first. ---"},
+                  {"#4.1", "No remote data found"}},
         ChainCase{
             "CustomKeyWithoutRemoteValue",
             true,
             true,
             "game_services",
             R"({"other":"1"})",
-            Chain({"[Olvo] #3 --- On FirebaseDeps: True ---", "[Olvo] #3.5 --- Call InitRemoteConfig ---",
-                   "[Olvo] #4 --- Apply remote services config ---",
-                   "[Olvo] #4.1 --- Start apply services ---", "[Olvo] #4.2 --- Start OlvoSettings ---",
-                   "[Olvo] #4.6 --- Start Consent Flow ---", "[Olvo] #4.5 ---  StartConsentFlow ---",
-                   "[Olvo] #5.1 --- Android StartAndroidDebug Cmd lines---",
-                   "[Olvo] #6.0 --- SDK is ready, report Info ---",
-                   "[Olvo] #6 --- Remote fetch complete: True ---"}),
+            Chain(true, true, "True"),
             {"[Olvo] --- No remote data found with: game_services  -> Using default key olvo_services and "
              "local data!!!"},
             {"App Bundle Id is empty"}}),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/cloud/AnalyticsService.h"
@@ -7,11 +8,15 @@
 #include "engine/cloud/CloudServices.h"
 #include "engine/core/AppConfig.h"
 #include "engine/core/Debug.h"
+#include "engine/web/TestHttpServer.h"
+#include "game/data/GameInterADRemoteConfig.h"
+#include "game/data/RemoteConfig.h"
 #include "game/data/support/GameFixture.h"
 #include "game/services/FirebaseUtil.h"
 #include "game/services/GameAnalytics.h"
 #include "game/services/OlvoSDKService.h"
 #include "sdk/Analytics.h"
+#include "sdk/Log.h"
 #include "sdk/OlvoSDK.h"
 
 namespace {
@@ -110,6 +115,29 @@ TEST_F(ServicesStartTest, TheStartUpFetchReachesTheGamesEventBus) {
         Frames(1);
     EXPECT_TRUE(OlvoSDKService::Instance().IsFetchSuccess);
     EXPECT_EQ(Olvo::OlvoSDK::GetRemoteString("k", ""), "v");
+}
+
+TEST_F(ServicesStartTest, AValueServedByTheRemoteServerChangesTheInterstitialGate) {
+    auto root = std::filesystem::path(dataDir) / "www";
+    std::filesystem::create_directories(root);
+    std::ofstream(root / "remote.json")
+        << nlohmann::json{{"inter_ad_config", R"({"enable":true,"pass_level":2,"cold_time":0})"}}.dump();
+    vt_test::TestHttpServer server(root.string());
+    ASSERT_TRUE(server.ok());
+    engine::AppConfig::Set("remoteConfig.source", server.Url("/remote.json"));
+    LoadRecords();
+    PlayerData::Instance().b_level = 3;
+    engine::LogCapture log;
+    Olvo::Log::SetLevel(Olvo::LogLevel::Max);
+    EXPECT_FALSE(OlvoSDKService::IsCanShowInterAD());
+    EXPECT_TRUE(log.Contains("playerLevel:3, configLevel:4")) << "the built-in pass level";
+
+    StartServices();
+    ASSERT_TRUE(vt_test::StepUntilInTime([&] { Frames(1); },
+                                         [] { return OlvoSDKService::Instance().IsFetchSuccess; }));
+    EXPECT_EQ(RemoteConfig::GetConfig<GameInterADRemoteConfig>()->pass_level, 2);
+    EXPECT_FALSE(OlvoSDKService::IsCanShowInterAD()) << "no advertisement is ready yet";
+    EXPECT_FALSE(log.Contains("configLevel:2")) << "the level rule passes with the served value";
 }
 
 } // namespace
