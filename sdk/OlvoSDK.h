@@ -1,50 +1,194 @@
-// The publisher-SDK facade: remote-configuration strings, the user id, analytics events and user
-// properties, crash-report keys, and the advertisements with their consent step and the notification
-// permission. The numbered start-up chain and the other channels join behind these names.
+// The publisher-SDK facade: a static programming interface backed by one persistent scene object
+// ("OlvoSDK"). Init runs the numbered start-up chain over the cloud services (engine/cloud); the
+// object ticks the SDK's updaters and its main-thread action queue every frame, runs delayed calls,
+// and turns the application's pause, focus and quit notices into SDK events.
 #pragma once
+#include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Behaviour.h"
 #include "sdk/AdsInitSpec.h"
 #include "sdk/OlvoSDKCallbacks.h"
 #include "sdk/OlvoSDKInitConfig.h"
+#include "sdk/OlvoServicesConfig.h"
 
 namespace Olvo {
 
-class OlvoSDK {
+class OlvoSDKModel;
+class OlvoSettings;
+class OlvoAppVersion;
+
+enum class UpdaterState { Prepare = 0, Running = 1, Pause = 2, Kill = 3 };
+
+class IUpdater {
+public:
+    virtual ~IUpdater() = default;
+    virtual UpdaterState State() const = 0;
+    virtual void Start() = 0;
+    virtual void OnUpdate() = 0;
+};
+
+// The main-thread action queue: actions added from any thread run, oldest first, on the next tick;
+// actions added while it drains run in the same tick. The lock guards the queue only.
+class ThreadHandler : public IUpdater {
+public:
+    UpdaterState State() const override { return _state; }
+    void Start() override { _state = UpdaterState::Running; }
+    void OnUpdate() override;
+    void AddAction(std::function<void()> action);
+
+private:
+    UpdaterState _state = UpdaterState::Prepare;
+    std::mutex _mutex;
+    std::deque<std::function<void()>> _actions;
+};
+
+class OlvoSDK : public engine::Behaviour {
+    VT_COMPONENT(OlvoSDK)
 public:
     using Callbacks = OlvoSDKCallbacks;
 
     static inline const std::string Version = "1.1.3";
     static inline const std::string Tag = "[Olvo]";
+    static inline const std::string ServicesConfigKey = "olvo_services";
     static constexpr double CONSENT_FLOW_TIMEOUT = 10.0;
 
-    // Until the start-up chain joins: Init keeps the options, reports completion, and runs the chain's
-    // steps the game relies on (notification status, consent step, the cloud suite's ready report).
+    OlvoSDK();
+
+    // ---- start and access
+    static void Init(std::function<void(bool)> onComplete);
     static void Init(const OlvoSDKInitConfig& config, std::function<void(bool)> onComplete);
+    // The facade component, created on first use on a persistent object named "OlvoSDK".
+    static OlvoSDK* Instance();
+    static bool HasInstance();
     static const OlvoSDKInitConfig& InitConfig();
-    static bool IsDebugMode();
+    static bool IsInitialSuccess() { return _isInitialSuccess; }
+    static bool IsFirebaseReady() { return _isFirebaseReady; }
+    static bool IsServiceReady() { return _isServiceReady; }
+    static bool IsDebugMode() { return _isDebugEnabled; }
+    static std::shared_ptr<engine::CloudUser> FirebaseUser();
+
+    // ---- per-frame machinery
+    static void RegisterUpdater(const std::shared_ptr<IUpdater>& updater);
+    void AddUpdater(const std::shared_ptr<IUpdater>& updater);
+    void RemoveUpdater(const std::shared_ptr<IUpdater>& updater);
+    // Any thread; dropped while no facade (or no action queue) exists.
+    static void RunOnMainThread(std::function<void()> action);
+    void AddActionToMainThread(std::function<void()> action);
+    // Calls `callback` after `seconds` of game time (the next frame for 0 or less); 0 when there is
+    // no facade object (nothing runs then).
+    static uint64_t Delay(float seconds, std::function<void()> callback);
+    static void KillCoroutine(uint64_t handle);
+    void UpdateAllUpdates();
+    size_t UpdaterCount() const { return _updaterRunningList.size(); }
+
+    // ---- guarded call and log
+    // Null `method`: nothing. Otherwise an exception is logged (LogEx), then given to `onException`;
+    // `onFinal` runs in every case.
+    static void Try(const std::function<void()>& method,
+                    const std::function<void(const std::exception&)>& onException = nullptr,
+                    const std::function<void()>& onFinal = nullptr);
     static void LogI(const std::string& message);
     static void LogW(const std::string& message);
     static void LogE(const std::string& message);
+    static void LogEx(const std::exception& e);
+    static void LogEx(const std::string& message);
 
-    // The remote-configuration text of a key, or the default when the key has none.
-    static std::string GetRemoteString(const std::string& key, const std::string& defaultValue);
-    // Fetches remote values (cache age 0 when immediately, else two hours) and activates them.
-    static void FetchAllRemote(bool immediately);
+    // ---- lifecycle
+    void OnAppPauseHandler(bool paused);
+    void Update() override;
+    void OnApplicationPause(bool paused) override { OnAppPauseHandler(paused); }
+    void OnApplicationFocus(bool focused) override { OnAppPauseHandler(!focused); }
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
 
+    // ---- configuration and identity
+    static std::optional<OlvoServicesConfig> GetRemoteServicesConfig();
+    static std::string LoadDefaultOlvoServiceJson();
+    static const std::optional<OlvoServicesConfig>& AppServicesConfig() { return _appServicesConfig; }
+    static OlvoSDKModel& Model();
+    static const OlvoSettings& Settings();
+    static int BLevel();
+    static void SetBLevel(int level);
+    static int BPlay();
+    static void SetBPlay(int play);
+    static void SetUserBLevel(int level);
+    static void SetUserBPlay(int play);
     // The model's user id, else the stored QZT_UID.
     static std::string UID();
+    static std::string UUID();
+    static std::string DeviceId();
+    static std::string PushToken();
+    static std::string AuthToken();
+    static std::string FirebaseId();
+    static std::string AdjustId();
+    static std::string IDFA();
+    static std::string GSADID();
+    static bool IsNewUser();
+    static std::string CdnHost();
+    static const std::string& AppBundleId() { return _appBundleId; }
+    static void ClearData();
 
-    // Analytics: written as "[Olvo] LogEvent: <name> <params>" until the channels are wired.
+    // ---- analytics
     static void LogEvent(const std::string& name, const nlohmann::json& parameters, int priority);
+    static void SetEventPriority(int priority, const std::vector<std::string>& eventNames);
+    static void SetEventPriority(int priority, const std::string& eventName);
+    static int GetEventPriority(const std::string& eventName);
     static void SetUserProperty(const std::string& key, const std::string& value);
-    static void CrashSetCustomKeys(const std::string& key, const std::string& value);
-    static void CrashLogException(const std::string& message);
+    static void SetUID(const std::string& uid);
+    static void SetScreen(const std::string& screen, const std::string& extra);
+    static const std::string& CurrentScreen() { return _currentScreen; }
+    static std::string GetNetworkStatus();
+    static void LogSDKInfo(double seconds);
+
+    // ---- crash reports (silent until the cloud suite is ready)
     static void CrashLog(const std::string& message);
+    static void CrashLogException(const std::string& message);
+    static void CrashException(const std::exception& e);
+    static void CrashSetCustomKeys(const std::string& key, const std::string& value);
+
+    // ---- remote configuration
+    static void FetchAllRemote(bool immediately);
+    static std::string GetRemoteString(const std::string& key, const std::string& defaultValue);
+    static int GetRemoteInt(const std::string& key, int defaultValue);
+    static long long GetRemoteLong(const std::string& key, long long defaultValue);
+    static double GetRemoteDouble(const std::string& key, double defaultValue);
+    static float GetRemoteFloat(const std::string& key, float defaultValue);
+    static bool GetRemoteBool(const std::string& key, bool defaultValue);
+    static std::map<std::string, std::string> GetRemoteAllValues();
+
+    // ---- application information, pages, rating, mail
+    static std::string SupportEmail();
+    static std::string PrivacyUrl();
+    static std::string TermsUrl();
+    static std::string StoreUrl();
+    static const OlvoAppVersion& AppVersionRecord();
+    static std::string AppVersion();
+    static std::string AppVersionCode();
+    static std::string AppVersionString();
+    // Pages open only at https addresses.
+    static bool OpenURL(const std::string& url);
+    static bool OpenPrivacyPage();
+    static bool OpenTermsPage();
+    // The store's rating prompt; a second request while one runs is ignored.
+    static void ShowRating();
+    static int RatingRequests() { return _ratingRequests; }
+    static bool SetEmailFeedback(const std::string& email, const std::string& subject,
+                                 const std::string& body);
+    static bool IsCmdAvailable(const std::string& value) { return value == "1" || value == "true"; }
+
+    // ---- debugger page (only once the services are ready)
+    static bool ShowDebugger();
+    static bool ShowAdStatus();
 
     // ---- advertisements, consent and notification permission
     // The advertisement service starts once, after the consent step or its timer, whichever comes
@@ -117,18 +261,56 @@ private:
 public:
     // ---- end of advertisements, consent and notification permission
 
-    // Written as "[Olvo] SetScreen: <screen> <extra>"; the last screen is kept.
-    static void SetScreen(const std::string& screen, const std::string& extra);
-    static const std::string& CurrentScreen() { return _currentScreen; }
-
-    // The store's in-app rating prompt. Until the store service joins, the request is logged as
-    // "[Olvo] ShowRating" and counted.
-    static void ShowRating();
-    static int RatingRequests() { return _ratingRequests; }
+    // Everything back to the state before the first Init (tests, a restart in the same process).
+    static void ResetForTests();
 
 private:
-    static inline int _ratingRequests = 0;
+    static void StartWithConfig(OlvoSDK* sdk, const OlvoSDKInitConfig& config,
+                                std::function<void(bool)> onComplete);
+    void InitServices();
+    void InitNetworkMonitor();
+    void OnFirebaseDepsCheckResult(bool success);
+    void InitAllOlvoServices();
+    void OnGetFirebaseId(const std::string& fid);
+    void OnGetOlvoUID(bool success);
+    void OnFirebaseLoginResult(bool success, std::shared_ptr<engine::CloudUser> user);
+    static void OnFetchRemoteCallback(bool success);
+    static void OnDeeplinkCallback(const std::string& deeplink);
+    static void SetSDKEventPriority();
+    static void ApplyServicesConfig(const OlvoServicesConfig& config);
+    static void StartAndroidDebugCmds();
+    void InitAdjustService(const std::string& firebaseId);
+    void RunDelayedCalls();
+
+    struct DelayedCall {
+        uint64_t id;
+        bool byFrame;
+        double dueTime;
+        int64_t dueFrame;
+        std::function<void()> callback;
+    };
+
+    OlvoSDKInitConfig _initConfig;
+    std::shared_ptr<engine::CloudUser> _firebaseUser;
+    std::vector<std::shared_ptr<IUpdater>> _updaterRunningList;
+    std::vector<std::shared_ptr<IUpdater>> _updaterRemoveList;
+    std::shared_ptr<ThreadHandler> _threadHandler;
+    std::shared_ptr<IUpdater> _networkStatusMonitor;
+    std::vector<DelayedCall> _delayed;
+    uint64_t _generation = 0; // answers of an earlier start are dropped
+
+    static inline std::map<std::string, int> _eventPriorities;
+    static inline std::optional<OlvoServicesConfig> _appServicesConfig;
+    static inline int64_t _initTimeMillis = 0;
+    static inline bool _isDebugEnabled = false;
+    static inline bool _isInitialSuccess = false;
+    static inline bool _isFirebaseReady = false;
+    static inline bool _isServiceReady = false;
+    static inline std::string _appBundleId;
     static inline std::string _currentScreen;
+    static inline int _ratingRequests = 0;
+    static inline uint64_t _nextDelayId = 1;
+    static inline bool _resetHooked = false;
 };
 
 } // namespace Olvo

@@ -41,9 +41,15 @@ class OlvoSDKInitConfigBuilder {
 public:
     OlvoSDKInitConfigBuilder& SetUseCustomConsent(bool v) { return Set(_c.UseCustomConsent, v); }
     OlvoSDKInitConfigBuilder& SetAutoLoadWhenAdsReady(bool v) { return Set(_c.AutoLoadWhenAdsReady, v); }
-    OlvoSDKInitConfigBuilder& SetAutoNotificationPermission(bool v) { return Set(_c.AutoNotificationPermission, v); }
-    OlvoSDKInitConfigBuilder& SetAutoRecordFinishedLevels(bool v) { return Set(_c.AutoRecordFinishedLevels, v); }
-    OlvoSDKInitConfigBuilder& SetCustomServiceKey(std::string v) { return Set(_c.CustomServiceKey, std::move(v)); }
+    OlvoSDKInitConfigBuilder& SetAutoNotificationPermission(bool v) {
+        return Set(_c.AutoNotificationPermission, v);
+    }
+    OlvoSDKInitConfigBuilder& SetAutoRecordFinishedLevels(bool v) {
+        return Set(_c.AutoRecordFinishedLevels, v);
+    }
+    OlvoSDKInitConfigBuilder& SetCustomServiceKey(std::string v) {
+        return Set(_c.CustomServiceKey, std::move(v));
+    }
     OlvoSDKInitConfigBuilder& SetBannerBackgroundColor(std::string v) {
         return Set(_c.BannerBackgroundColor, std::move(v));
     }

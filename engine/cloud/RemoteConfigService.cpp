@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/cloud/CloudCommon.h"
 #include "engine/core/AppConfig.h"
 #include "engine/core/Debug.h"
 #include "engine/platform/Platform.h"
@@ -40,7 +41,33 @@ RemoteConfigService& RemoteConfigService::Instance() {
     return s;
 }
 
+void RemoteConfigService::StartRealtime(double intervalSeconds, std::function<void()> onUpdate,
+                                        std::function<void(const std::string&)> onError) {
+    const uint64_t generation = ++_realtimeGeneration;
+    if (intervalSeconds <= 0) return;
+    auto check = std::make_shared<std::function<void()>>();
+    *check = [this, generation, intervalSeconds, onUpdate, onError, weak = std::weak_ptr(check)] {
+        if (generation != _realtimeGeneration) return;
+        Fetch(0, [this, generation, onUpdate, onError](bool ok) {
+            if (generation != _realtimeGeneration) return;
+            if (!ok) {
+                if (onError) onError("the source could not be read");
+                return;
+            }
+            if (_fetched == _active) {
+                _hasFetched = false;
+                return;
+            }
+            if (onUpdate) onUpdate();
+        });
+        if (auto again = weak.lock()) cloud::Later([again] { (*again)(); }, intervalSeconds);
+    };
+    // The loop holds itself through the scheduled call; a stop or an engine reset ends it.
+    cloud::Later([check] { (*check)(); }, intervalSeconds);
+}
+
 void RemoteConfigService::Reset() {
+    ++_realtimeGeneration;
     _defaults.clear();
     _active.clear();
     _fetched.clear();

@@ -40,6 +40,13 @@ public:
     std::string GetString(const std::string& key, const std::string& fallback = "") const;
     std::map<std::string, std::string> AllValues() const;
 
+    // Real-time updates: every `intervalSeconds` of game time the source is read again; when its values
+    // differ from the active ones they stand as fetched and `onUpdate` runs (it activates them). A
+    // failed read is reported to `onError` and the active values stay. Stop with StopRealtime.
+    void StartRealtime(double intervalSeconds, std::function<void()> onUpdate,
+                       std::function<void(const std::string&)> onError);
+    void StopRealtime() { ++_realtimeGeneration; }
+
     // Replaces the web request for http(s) sources: calls back with (ok, body).
     using HttpGet = std::function<void(const std::string& url, std::function<void(bool, std::string)>)>;
     void SetHttpGet(HttpGet get) { _httpGet = std::move(get); }
@@ -66,6 +73,7 @@ private:
     mutable bool _cacheChosen = false;
     std::string _source;
     HttpGet _httpGet;
+    uint64_t _realtimeGeneration = 0;
 };
 
 } // namespace engine

@@ -6,6 +6,8 @@
 
 void FirebaseUtil::InitGameFirebaseSetting() {
     HasInitializedFirebase = true;
+    InitCrashlytics();
+    GameAnalytics::InitGameAnalytics();
 }
 
 void FirebaseUtil::LogException(const std::exception& exception, const std::string& log) {
@@ -13,16 +15,24 @@ void FirebaseUtil::LogException(const std::exception& exception, const std::stri
 }
 
 void FirebaseUtil::LogException(const std::string& exceptionMessage, const std::string& log) {
-    if (!HasInitializedFirebase) {
-        _recordExceptions.push_back({exceptionMessage, log});
+    if (!log.empty()) engine::Debug::LogError(log);
+    engine::Debug::LogError(exceptionMessage);
+    RecordException r{exceptionMessage, log};
+    if (HasInitializedFirebase) {
+        Report(r);
         return;
     }
-    if (!log.empty()) {
-        engine::Debug::LogError(log);
-        Olvo::OlvoSDK::CrashLog(log);
+    // Kept for the crash service; the earliest reports are the ones worth keeping.
+    if (_recordExceptions.size() >= MaxPendingExceptions) {
+        ++_dropped;
+        return;
     }
-    engine::Debug::LogError(exceptionMessage);
-    Olvo::OlvoSDK::CrashLogException(exceptionMessage);
+    _recordExceptions.push_back(std::move(r));
+}
+
+void FirebaseUtil::Report(const RecordException& r) {
+    if (!r.log.empty()) Olvo::OlvoSDK::CrashLog(r.log);
+    Olvo::OlvoSDK::CrashLogException(r.e);
 }
 
 void FirebaseUtil::LogMessage(const std::string& message, bool isError) {
@@ -42,10 +52,17 @@ void FirebaseUtil::InitCrashlytics() {
     auto pending = std::move(_recordExceptions);
     _recordExceptions.clear();
     for (auto& r : pending)
-        LogException(r.e, r.log);
+        Report(r);
+    if (_dropped > 0) {
+        Olvo::OlvoSDK::CrashLog(std::to_string(_dropped) +
+                                " exception reports made before the crash service was "
+                                "ready were dropped (the pending list was full)");
+        _dropped = 0;
+    }
 }
 
 void FirebaseUtil::ResetForTests() {
     HasInitializedFirebase = false;
     _recordExceptions.clear();
+    _dropped = 0;
 }

@@ -2,12 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/PrefsStore.h"
 #include "framework/core/EventKit.h"
 #include "game/data/GameConst.h"
 #include "game/data/GameStore.h"
 #include "game/data/LocalData.h"
 #include "game/data/PlayerData.h"
 #include "sdk/OlvoSDK.h"
+#include "sdk/OlvoSettings.h"
 
 namespace {
 bool IsDropped(const std::string& currency, const std::string& category) {
@@ -41,7 +43,8 @@ void OnEarned(std::string category, EPropId id, int value, int balance) {
     GameAnalytics::EarnVirtualCurrency(GameConst::GetCurrencyName(id), category, LevelName(), value, balance);
 }
 void OnSpent(std::string category, EPropId id, int value, int balance) {
-    GameAnalytics::SpendVirtualCurrency(GameConst::GetCurrencyName(id), category, LevelName(), value, balance);
+    GameAnalytics::SpendVirtualCurrency(GameConst::GetCurrencyName(id), category, LevelName(), value,
+                                        balance);
 }
 
 template <class... A> void Listen(EventKit& bus, const std::string& id, void (*handler)(A...)) {
@@ -83,16 +86,23 @@ void GameAnalytics::SpendVirtualCurrency(const std::string& virtual_currency_nam
 void GameAnalytics::InitGameAnalytics() {
     auto& p = PlayerData::Instance();
     const std::string& level = LocalData::Instance().last_play_level_name;
+    // The gifts are reported once per install: a player who has not won a level yet starts the game
+    // many times.
+    const bool gifts = p.b_play == 0 && engine::PrefsStore::GetInt(NewUserGiftSentKey, 0) == 0;
     SetUserProperty("b_level", std::to_string(p.b_level));
     SetUserProperty("b_play", std::to_string(p.b_play));
-    if (p.b_play == 0)
+    if (gifts)
         EarnVirtualCurrency(GameConst::GetCurrencyName(EPropId::Coin), earn_coin_newuser_gift, level,
                             GameConst::Value_PlayerDefaultCoin, p.coin);
     SetUserProperty("coin", std::to_string(p.coin));
-    if (p.b_play == 0)
+    if (gifts)
         EarnVirtualCurrency(GameConst::GetCurrencyName(EPropId::Hint), earn_hint_newuser_gift, level,
                             GameConst::Value_PlayerDefaultHint, p.hint);
     SetUserProperty("hint", std::to_string(p.hint));
+    if (gifts) {
+        engine::PrefsStore::SetInt(NewUserGiftSentKey, 1);
+        engine::PrefsStore::Save();
+    }
 }
 
 void GameAnalytics::LevelStart(int level, const std::string& level_name, const std::string& level_category,
@@ -104,7 +114,7 @@ void GameAnalytics::LevelStart(int level, const std::string& level_name, const s
                              {"start_type", start_type},
                              {"play_count", play_count},
                              {"item_id", level_id}},
-                            0);
+                            -1);
 }
 
 void GameAnalytics::LevelEnd(int level, const std::string& level_name, const std::string& level_category,
@@ -120,13 +130,13 @@ void GameAnalytics::LevelEnd(int level, const std::string& level_name, const std
                              {"revive", revive},
                              {"item_id", level_id},
                              {"step", step}},
-                            0);
+                            -1);
     if (success) LevelEndSuccess(PlayerData::Instance().b_play);
 }
 
 void GameAnalytics::LevelEndSuccess(int b_play) {
-    if (b_play > levelEndSuccessNum) return;
-    Olvo::OlvoSDK::LogEvent("level_end_success_" + std::to_string(b_play), nlohmann::json::object(), 10);
+    if (b_play > Olvo::OlvoSettings::Instance().AnalyticsSetting.levelEndSuccessNum) return;
+    Olvo::OlvoSDK::LogEvent("level_end_success_" + std::to_string(b_play), nlohmann::json::object(), -1);
 }
 
 void GameAnalytics::TutorialBegin() {

@@ -33,27 +33,29 @@ public:
     static inline const std::string category_rads_dally_rewarded = "dally_rewarded";
 
     // Once the cloud suite is ready: the player's levels, coins and hints as user properties, and the
-    // new-user gifts again for a player who has not won a level yet.
+    // new-user gifts for a player who has not won a level yet, once per install.
     static void InitGameAnalytics();
     // Mirrors the player's records as they change: coins, hints and counters as user properties, each
     // prop earned or spent as a currency event. Listens on the host's event bus; calling it again on
     // the same bus changes nothing.
     static void ListenToPlayerData();
+    // Stored once the new-user gifts were reported.
+    static inline const std::string NewUserGiftSentKey = "analytics_newuser_gift_sent";
     // User property, also set as a crash-report key.
     static void SetUserProperty(const std::string& key, const std::string& value);
     // Dropped when the currency name or category is empty, or the category is "cheat".
     static void EarnVirtualCurrency(const std::string& virtual_currency_name,
                                     const std::string& earn_category, const std::string& level_id, int value,
                                     int balance);
-    // "level_start" and "level_end" (priority 0); a won level's end also sends LevelEndSuccess.
+    // "level_start" and "level_end" (the SDK's priority table sends them urgent); a won level's end also
+    // sends LevelEndSuccess.
     static void LevelStart(int level, const std::string& level_name, const std::string& level_category,
                            const std::string& start_type, int play_count, const std::string& level_id);
     static void LevelEnd(int level, const std::string& level_name, const std::string& level_category,
                          const std::string& result, bool success, int duration, int level_duration,
                          int revive, const std::string& level_id, int step);
-    // "level_end_success_<b_play>" while b_play is at most levelEndSuccessNum.
+    // "level_end_success_<b_play>" while b_play is at most the SDK settings' levelEndSuccessNum.
     static void LevelEndSuccess(int b_play);
-    static inline int levelEndSuccessNum = 20;
     // The first-level tutorial's steps, without parameters.
     static void TutorialBegin();
     static void Tutorial1Clk();

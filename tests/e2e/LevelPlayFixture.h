@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "game/data/MainDailyChestData.h"
 #include "game/data/MainLevelDBJsonConfig.h"
 #include "game/data/RandomUtil.h"
 #include "game/level/LevelCameraViewHandler.h"
@@ -148,6 +149,16 @@ protected:
             for (auto& r : *model->currentCanFindTreasures.Find(id))
                 if (r && r->gameObject()->activeSelf()) out.push_back(r.Get());
         return out;
+    }
+    // Finds every instance left with the daily chest not due, so the success screen shows its buttons.
+    void WinWithoutChest() {
+        MainDailyChestData::Instance().CheatSetDailyChestTaskIndex(2);
+        MainDailyChestData::Instance().CheatSetPassLevel(0);
+        for (auto left = Remaining(); !left.empty(); left = Remaining()) {
+            TapItem(left.front());
+            Seconds(0.4f);
+        }
+        ASSERT_TRUE(StepUntil([] { return Success() != nullptr; }, 400));
     }
     static int StoredLevel() {
         return engine::PrefsStore::GetInt(ScopedKey(GameConst::StorageKey_Player_BLevel), -1);

@@ -77,13 +77,7 @@ TEST_F(LevelScreenshotDocsTest, WritesTheLevelPicturesOfTheNotes) {
     Save("level_hint.png");
 
     // The daily chest is not due after this win, so the success screen shows its buttons.
-    MainDailyChestData::Instance().CheatSetDailyChestTaskIndex(2);
-    MainDailyChestData::Instance().CheatSetPassLevel(0);
-    for (auto left = Remaining(); !left.empty(); left = Remaining()) {
-        TapItem(left.front());
-        Seconds(0.4f);
-    }
-    ASSERT_TRUE(StepUntil([] { return Success() != nullptr; }, 400));
+    ASSERT_NO_FATAL_FAILURE(WinWithoutChest());
     Seconds(3);
     Save("level_win.png");
 }

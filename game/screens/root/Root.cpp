@@ -29,7 +29,6 @@
 #include "game/screens/home/HomeView.h"
 #include "game/screens/root/SplashView.h"
 #include "game/services/FirebaseUtil.h"
-#include "game/services/GameAnalytics.h"
 #include "game/services/OlvoSDKService.h"
 #include "sdk/DeviceUtil.h"
 
@@ -92,10 +91,7 @@ void Root::InitializeGameModule() {
         };
     });
     Step("OlvoSDKService", [] {
-        OlvoSDKService::Instance().InitService([] {
-            FirebaseUtil::InitGameFirebaseSetting();
-            GameAnalytics::InitGameAnalytics();
-        });
+        OlvoSDKService::Instance().InitService(&FirebaseUtil::InitGameFirebaseSetting);
     });
     InitGameData();
     InitGameConfig();

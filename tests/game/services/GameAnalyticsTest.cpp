@@ -33,7 +33,8 @@ TEST_F(AnalyticsTest, ExceptionsWaitUntilTheCrashReporterIsReady) {
     engine::LogCapture log;
     FirebaseUtil::LogException(std::string("boom"), "while loading");
     EXPECT_EQ(FirebaseUtil::PendingExceptions().size(), 1u);
-    EXPECT_FALSE(log.Contains("boom")) << "nothing is written before the reporter is ready";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "boom")) << "written to the log at once";
+    EXPECT_FALSE(log.Contains("CrashLogException: boom")) << "the crash report waits for the reporter";
     FirebaseUtil::HasInitializedFirebase = true;
     FirebaseUtil::InitCrashlytics();
     EXPECT_TRUE(FirebaseUtil::PendingExceptions().empty());

@@ -38,8 +38,9 @@ protected:
         for (auto& line : log.Lines()) {
             auto at = line.text.find("SetUserProperty -> ");
             if (at != std::string::npos) out.push_back(line.text.substr(at + 19));
-            at = line.text.find("_virtual_currency ");
-            if (at != std::string::npos) out.push_back(line.text.substr(line.text.find("LogEvent: ") + 10));
+            at = line.text.find("LogEvent: ");
+            if (at != std::string::npos && line.text.find("_virtual_currency ", at) != std::string::npos)
+                out.push_back(line.text.substr(at + 10));
         }
         return out;
     }
@@ -53,24 +54,30 @@ TEST_F(PlayerDataAnalyticsTest, EveryRecordChangeSendsItsPropertiesAndCurrencyEv
     };
     auto& p = PlayerData::Instance();
     const std::vector<Case> cases = {
-        {"coins earned", [&] { p.AddProp("daily_rewarded", EPropId::Coin, 20); },
+        {"coins earned",
+         [&] { p.AddProp("daily_rewarded", EPropId::Coin, 20); },
          {"propertyName:coin, propertyValue:120",
           R"(earn_virtual_currency {"balance":120,"item_category":"daily_rewarded","level_name":"3","value":20,"virtual_currency_name":"coin"})"}},
-        {"cheat earnings are not reported", [&] { p.AddProp("cheat", EPropId::Coin, 5); },
+        {"cheat earnings are not reported",
+         [&] { p.AddProp("cheat", EPropId::Coin, 5); },
          {"propertyName:coin, propertyValue:125"}},
-        {"hints earned", [&] { p.AddProp("main_rewardedget", EPropId::Hint, 1); },
+        {"hints earned",
+         [&] { p.AddProp("main_rewardedget", EPropId::Hint, 1); },
          {"propertyName:hint, propertyValue:3",
           R"(earn_virtual_currency {"balance":3,"item_category":"main_rewardedget","level_name":"3","value":1,"virtual_currency_name":"hint"})"}},
         {"no currency name: dropped", [&] { p.AddProp("shop", EPropId::RemoveAD, 1); }, {}},
-        {"coins spent", [&] { p.CostProp("main_buyhint", EPropId::Coin, 100); },
+        {"coins spent",
+         [&] { p.CostProp("main_buyhint", EPropId::Coin, 100); },
          {"propertyName:coin, propertyValue:25",
           R"(spend_virtual_currency {"balance":25,"item_category":"main_buyhint","level_name":"3","value":100,"virtual_currency_name":"coin"})"}},
-        {"hints spent: the value is the ask", [&] { p.CostProp("main_hint", EPropId::Hint, 5); },
+        {"hints spent: the value is the ask",
+         [&] { p.CostProp("main_hint", EPropId::Hint, 5); },
          {"propertyName:hint, propertyValue:0",
           R"(spend_virtual_currency {"balance":0,"item_category":"main_hint","level_name":"3","value":5,"virtual_currency_name":"hint"})"}},
         {"a refused price sends nothing", [&] { p.CostProp("main_buyhint", EPropId::Coin, 50); }, {}},
         {"lives are switched off", [&] { p.CostProp("level", EPropId::Life, 1); }, {}},
-        {"a win", [&] { p.LevelSuccess(); },
+        {"a win",
+         [&] { p.LevelSuccess(); },
          {"propertyName:b_level, propertyValue:1", "propertyName:b_play, propertyValue:1"}},
         {"the cheat level", [&] { p.CheatSetBLevel(7); }, {"propertyName:b_level, propertyValue:7"}},
     };
