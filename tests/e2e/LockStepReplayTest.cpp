@@ -3,6 +3,7 @@
 // every dump of the two runs is the same. The second run shares the machine with busy threads, so
 // without the lock-step the download and the level's loads end at other frames there.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
 #include <atomic>
@@ -39,6 +40,18 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 };
+
+// Each run is a new install: the ids the services make once per install and the first-open time
+// differ by design, so they are left out of the comparison.
+std::string WithoutInstallIdentity(const std::string& text) {
+    nlohmann::json dump = nlohmann::json::parse(text, nullptr, false);
+    if (dump.is_discarded() || !dump.contains("settings")) return text;
+    for (const char* key : {"ADJUST_ID", "ADJUST_ADID", "ADJUST_IDFA", "ADJUST_IDFV", "FIREBASE_ID",
+                            "FIRST_OPEN_TIME", "QZT_UID", "QZT_UUID", "QZT_TOKEN", "SavedDeviceId",
+                            "com.olvo.sdk.model.save"})
+        dump["settings"].erase(key);
+    return dump.dump(2);
+}
 
 TEST_F(LockStepReplay, ADownloadedLevelPlayedTwiceUnderDifferentLoadGivesTheSameDumps) {
     StoreProgress({.level = 3, .tutorialDone = true}); // the next level is on the CDN only
@@ -85,7 +98,8 @@ TEST_F(LockStepReplay, ADownloadedLevelPlayedTwiceUnderDifferentLoadGivesTheSame
         const std::string name = "d" + std::to_string(f) + ".json";
         const std::string quiet = Read(root / "quiet" / name);
         ASSERT_FALSE(quiet.empty()) << name;
-        EXPECT_EQ(quiet, Read(root / "busy" / name)) << name << " differs between the runs";
+        EXPECT_EQ(WithoutInstallIdentity(quiet), WithoutInstallIdentity(Read(root / "busy" / name)))
+            << name << " differs between the runs";
         ++dumps;
     }
     EXPECT_EQ(dumps, 48);

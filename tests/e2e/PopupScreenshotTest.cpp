@@ -3,6 +3,8 @@
 // the same screens at full size). After a deliberate change to a popup, its art or the renderer, look
 // at the new pictures and refresh them with:
 //   VT_UPDATE_REFERENCE=1 ./test_e2e --gtest_filter='PopupScreenshot*'
+#include <filesystem>
+#include <fstream>
 #include "e2e/support/GameSession.h"
 #include "game/screens/popups/LevelPauseView.h"
 #include "game/screens/popups/SettingView.h"
@@ -18,6 +20,10 @@ protected:
     void SetUp() override {
         GameSession::SetUp();
         StoreProgress({.level = 1, .tutorialDone = true, .coins = 120});
+        // The settings footer shows the signed-in user's id: a fixed one keeps the picture stable.
+        std::filesystem::create_directories(std::filesystem::path(dataDir) / "Cloud");
+        std::ofstream(std::filesystem::path(dataDir) / "Cloud/user_id") << "5eed5eed5eed5eed\n";
+        std::ofstream(std::filesystem::path(dataDir) / "Cloud/installation_id") << "5eed5eed5eed5eed5eed5e\n";
         Launch();
         ASSERT_TRUE(StepUntil([] { return HomeWithPreview() && SplashGone(); }, 300));
         Frames(30); // the home screen settles
