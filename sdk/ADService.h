@@ -12,7 +12,7 @@
 #include "engine/cloud/CloudCommon.h"
 #include "engine/cloud/IAdMediation.h"
 #include "sdk/ADSetting.h"
-#include "sdk/AdsInitSpec.h"
+#include "sdk/AdsInitOptions.h"
 
 namespace Olvo {
 

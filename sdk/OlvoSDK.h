@@ -16,7 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Behaviour.h"
-#include "sdk/AdsInitSpec.h"
+#include "sdk/AdsInitOptions.h"
 #include "sdk/OlvoSDKCallbacks.h"
 #include "sdk/OlvoSDKInitConfig.h"
 #include "sdk/OlvoServicesConfig.h"
