@@ -490,9 +490,27 @@ uint64_t OlvoSDK::Delay(float seconds, std::function<void()> callback) {
     return id;
 }
 
+uint64_t OlvoSDK::DoCoroutine(Routine routine) {
+    if (!routine || !HasInstance()) return 0;
+    OlvoSDK* sdk = InstanceRef().Get();
+    const uint64_t id = _nextDelayId++;
+    auto source = engine::CancellationTokenSource::ForOwner(sdk->gameObject());
+    engine::Task<void> task = routine(source.Token());
+    if (task.IsCompleted())
+        task.Forget();
+    else
+        sdk->_routines.emplace(id, std::make_shared<RunningRoutine>(RunningRoutine{source, std::move(task)}));
+    return id;
+}
+
 void OlvoSDK::KillCoroutine(uint64_t handle) {
     if (handle == 0 || !HasInstance()) return;
-    auto& list = InstanceRef().Get()->_delayed;
+    OlvoSDK* sdk = InstanceRef().Get();
+    if (auto r = sdk->_routines.find(handle); r != sdk->_routines.end()) {
+        r->second->source.Cancel();
+        return;
+    }
+    auto& list = sdk->_delayed;
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->id == handle) {
             list.erase(it);
@@ -520,6 +538,14 @@ void OlvoSDK::RunDelayedCalls() {
 void OlvoSDK::Update() {
     UpdateAllUpdates();
     RunDelayedCalls();
+    // Ended routines leave; a fault nobody awaited is logged as the task's own.
+    for (auto it = _routines.begin(); it != _routines.end();)
+        if (it->second->task.IsCompleted()) {
+            it->second->task.Forget();
+            it = _routines.erase(it);
+        } else {
+            ++it;
+        }
 }
 
 // ---------------------------------------------------------------- guarded call and log

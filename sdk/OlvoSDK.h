@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/async/CancellationTokenSource.h"
+#include "engine/async/Task.h"
 #include "engine/core/Behaviour.h"
 #include "sdk/AdsInitOptions.h"
 #include "sdk/OlvoSDKCallbacks.h"
@@ -87,7 +89,14 @@ public:
     // Calls `callback` after `seconds` of game time (the next frame for 0 or less); 0 when there is
     // no facade object (nothing runs then).
     static uint64_t Delay(float seconds, std::function<void()> callback);
+    // Runs `routine` on the facade object: its token is cancelled by KillCoroutine or when the object
+    // goes, so the routine ends at its next await that takes the token. 0 when there is no facade
+    // object (the routine is not started then).
+    using Routine = std::function<engine::Task<void>(engine::CancellationToken)>;
+    static uint64_t DoCoroutine(Routine routine);
+    // Stops a delayed call or a routine; 0 or a handle that has ended does nothing.
     static void KillCoroutine(uint64_t handle);
+    size_t RunningRoutines() const { return _routines.size(); }
     void UpdateAllUpdates();
     size_t UpdaterCount() const { return _updaterRunningList.size(); }
 
@@ -297,6 +306,11 @@ private:
     std::shared_ptr<ThreadHandler> _threadHandler;
     std::shared_ptr<IUpdater> _networkStatusMonitor;
     std::vector<DelayedCall> _delayed;
+    struct RunningRoutine {
+        engine::CancellationTokenSource source;
+        engine::Task<void> task;
+    };
+    std::map<uint64_t, std::shared_ptr<RunningRoutine>> _routines;
     uint64_t _generation = 0; // answers of an earlier start are dropped
 
     static inline std::map<std::string, int> _eventPriorities;

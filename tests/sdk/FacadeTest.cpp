@@ -2,6 +2,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/async/Task.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/PrefsStore.h"
 #include "sdk/OlvoSDK.h"
@@ -43,6 +44,40 @@ TEST_F(FacadeTest, DelayRunsOnALaterFrameNeverInsideTheCall) {
 
     Olvo::OlvoSDK::ResetForTests();
     EXPECT_EQ(OlvoSDK::Delay(0, [&] { ran.push_back("late"); }), 0u) << "no facade object: nothing runs";
+}
+
+// A routine that counts a step every 0.1 s until it has counted `limit`.
+engine::Task<void> Count(engine::CancellationToken token, int* steps, int limit) {
+    while (*steps < limit) {
+        co_await engine::Delay(0.1, token);
+        ++*steps;
+    }
+}
+
+TEST_F(FacadeTest, RoutinesRunOnTheFacadeUntilKilledOrTheObjectGoes) {
+    OlvoSDK::Instance();
+    int done = 0, killed = 0, orphaned = 0;
+    OlvoSDK::DoCoroutine([&](engine::CancellationToken t) { return Count(t, &done, 3); });
+    uint64_t kill = OlvoSDK::DoCoroutine([&](engine::CancellationToken t) { return Count(t, &killed, 100); });
+    OlvoSDK::DoCoroutine([&](engine::CancellationToken t) { return Count(t, &orphaned, 100); });
+    EXPECT_EQ(OlvoSDK::Instance()->RunningRoutines(), 3u);
+    Frames(15);
+    const int beforeKill = killed;
+    EXPECT_GT(beforeKill, 0);
+    OlvoSDK::KillCoroutine(kill);
+    Frames(30);
+    EXPECT_EQ(done, 3) << "ran to its end";
+    EXPECT_EQ(killed, beforeKill) << "stopped at its next await";
+    EXPECT_GT(orphaned, 5);
+    EXPECT_EQ(OlvoSDK::Instance()->RunningRoutines(), 1u) << "ended routines leave";
+
+    const int seen = orphaned;
+    Olvo::OlvoSDK::ResetForTests(); // the facade object goes
+    Frames(30);
+    EXPECT_EQ(orphaned, seen) << "a routine does not outlive the facade object";
+    EXPECT_EQ(OlvoSDK::DoCoroutine([&](engine::CancellationToken t) { return Count(t, &done, 9); }), 0u);
+    Frames(30);
+    EXPECT_EQ(done, 3) << "no facade object: the routine is not started";
 }
 
 TEST_F(FacadeTest, TryRunsTheFinalStepInEveryCaseButNotForANullMethod) {
