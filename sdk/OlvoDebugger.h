@@ -1,12 +1,14 @@
-// The SDK's debugger page as data: tabs of options (name, content, an optional click action and
-// copy button), filled with the base information rows when first made. The page is shown only once
-// the services are ready; showing and closing it are reported through
-// OlvoSDK::Callbacks::SDK::OnDebuggerDisplayed.
+// The SDK's debugger page: tabs of options (name, content, an optional click action and copy
+// button), filled with the base information rows when first made, drawn full screen over the game
+// (engine::ServicePage) with a tab bar and a close button. Its advertisement-status view lists the
+// service's state and each unit's instead. The page is shown only once the services are ready;
+// showing and closing it are reported through OlvoSDK::Callbacks::SDK::OnDebuggerDisplayed.
 #pragma once
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/cloud/ServicePage.h"
 #include "sdk/OlvoSDKCallbacks.h"
 
 namespace Olvo {
@@ -35,8 +37,13 @@ public:
     const OptionLayout* Find(const std::string& uri) const;
     bool IsShown() const { return _shown; }
     bool IsAdStatusShown() const { return _adStatus; }
+    // Draws the page on its first tab, or the advertisement-status view, with what the rows hold now.
     void Show(bool adStatus);
     void Close();
+    // What is drawn (tests and a tester's taps go through it).
+    engine::ServicePage& Page() { return _page; }
+    // The advertisement-status rows as they stand: the service, consent and each unit.
+    static std::vector<OptionLayout> AdStatusRows();
 
     // The page, made on first use (with the base rows unless turned off before).
     static OlvoDebugger& Instance();
@@ -45,7 +52,9 @@ public:
 
 private:
     void AddBaseOptions();
+    void Closed();
     std::vector<Tab> _tabs;
+    engine::ServicePage _page;
     bool _shown = false;
     bool _adStatus = false;
 };

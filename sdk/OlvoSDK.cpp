@@ -368,8 +368,8 @@ void OlvoSDK::StartAndroidDebugCmds() {
     auto prop = [](const char* setting, const char* def) {
         return engine::AndroidBridge::GetSystemProperty(engine::AppConfig::GetString(setting, def));
     };
-    if (prop("sdk.debuggerProperty", "debug.olvo.dbg") == _appBundleId)
-        engine::Debug::Log("[Olvo] --- debugger advertisement status requested");
+    // The status view once the services are ready, which is at the end of this step.
+    if (prop("sdk.debuggerProperty", "debug.olvo.dbg") == _appBundleId) Delay(0, [] { ShowAdStatus(); });
     (void)(prop("sdk.watermarkProperty", "debug.olvo.wm") == _appBundleId);
     (void)(prop("sdk.consoleProperty", "debug.olvo.con") == _appBundleId);
 }

@@ -407,14 +407,24 @@ void LocalAdMediation::SetBannerBackgroundColor(const Color& color) {
 
 void LocalAdMediation::ShowDebugger() {
     std::string text = std::string(kLog) + "units:";
-    for (const auto& [id, u] : _units)
-        text += std::string(" ") + AdFormatName(u.format) + " " + cloud::MaskId(id) +
-                (u.ready ? " ready" : "") + (u.loading ? " loading" : "") + (u.visible ? " visible" : "");
+    std::vector<ServicePage::Row> rows = {
+        {"Network", _initialized ? "initialised" : "not initialised", false, nullptr},
+        {"Ads", _personalized ? "personalised" : "non-personalised", false, nullptr},
+    };
+    for (const auto& [id, u] : _units) {
+        std::string state = u.ready ? "ready" : u.loading ? "loading" : "empty";
+        if (u.format == AdFormat::Banner) state += u.visible ? ", visible" : ", hidden";
+        if (u.creative > 0) state += ", creative #" + std::to_string(u.creative);
+        rows.push_back({std::string(AdFormatName(u.format)) + " " + cloud::MaskId(id), state, false, nullptr});
+        text += std::string(" ") + AdFormatName(u.format) + " " + cloud::MaskId(id) + " " + state;
+    }
     Debug::Log(text);
+    _debugger.Show("Ad network debugger", {{"", std::move(rows)}}, 0, nullptr);
 }
 
 void LocalAdMediation::Reset() {
     ++_generation; // answers still on their way are dropped
+    _debugger.Discard();
     if (GameObject* p = _show.panel.Get()) Object::DestroyImmediate(p);
     if (GameObject* b = _banner.Get()) Object::DestroyImmediate(b);
     _units.clear();

@@ -10,7 +10,7 @@
 // countdown is over. While a panel covers the game the application loses focus and pauses, and resumes when
 // it closes, as a real full-screen advertisement causes. "ads.viewer" plays the viewer in unattended runs:
 // "player" (default: someone taps), "watch" (closes once the countdown is over) or "close" (closes
-// as soon as the close button shows). Every event is appended to "Ads/ad_events.jsonl" in the data
+// as soon as the close button shows). ShowDebugger draws the network's own page (ServicePage) of its units. Every event is appended to "Ads/ad_events.jsonl" in the data
 // folder with unit ids masked.
 #pragma once
 #include <cstdint>
@@ -20,6 +20,7 @@
 #include <string>
 
 #include "engine/cloud/IAdMediation.h"
+#include "engine/cloud/ServicePage.h"
 #include "engine/core/EngineHooks.h"
 #include "engine/core/GameObject.h"
 
@@ -58,7 +59,9 @@ public:
     bool IsBannerVisible(const std::string& unitId) const override;
     void SetBannerAutoRefresh(const std::string& unitId, bool enabled) override;
     void SetBannerBackgroundColor(const Color& color) override;
+    // The mediation's own page: whether it started, consent, and each unit's state.
     void ShowDebugger() override;
+    ServicePage& DebuggerPage() { return _debugger; }
 
     void FailNextLoad(AdFormat format) { _failNextLoad[Index(format)] = true; }
     void FailNextDisplay(AdFormat format) { _failNextDisplay[Index(format)] = true; }
@@ -132,6 +135,7 @@ private:
     int _nextCreative = 1;
     int _generation = 0;
     EngineHooks _hooks;
+    ServicePage _debugger;
 };
 
 } // namespace engine

@@ -1,7 +1,8 @@
 // Advertisements as a player meets them, on the whole game headless: the interstitial after a won
 // level past the gate's level, the rewarded video from the hint button, the banner under the level
 // panel and the consent dialog. The full-size pictures in docs/screens/ads.md are these screens,
-// written with: VT_UPDATE_REFERENCE=1 ./test_e2e --gtest_filter='AdsDocs*'
+// written with: VT_UPDATE_REFERENCE=1 ./test_e2e --gtest_filter='AdsDocs*:AdsStory.TheConsent*'
+// The consent dialog is also compared with its committed reference (tests/data/screens/consent.png).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +20,7 @@
 #include "game/data/support/RemoteValues.h"
 #include "game/screens/popups/LevelPauseView.h"
 #include "game/services/OlvoSDKService.h"
+#include "sdk/OlvoDebugger.h"
 #include "support/AdsTestKit.h"
 #include "support/ScreenPictures.h"
 
@@ -150,11 +152,30 @@ TEST_F(AdsStory, TheConsentDialogIsAskedOnceAndItsAnswerKept) {
     ConsentAsked();
     Picture shot = pictures::ReadScreen();
     EXPECT_LE(Distance(shot.At(135, 240), {0xff, 0xf4, 0xdf}), 30) << "the cream dialog";
+    // Over the splash, which lies on a high layer of its own: the sky around the dialog is dimmed.
+    EXPECT_LT(shot.At(20, 20)[0] + shot.At(20, 20)[1] + shot.At(20, 20)[2], 3 * 0x70) << "dimmed behind";
+    EXPECT_TRUE(pictures::MatchesReference(shot, "consent") || pictures::Updating());
     Tap(OnScreen("panel/btn_accept", engine::LocalConsentService::Instance().Dialog()));
     EXPECT_EQ(engine::LocalConsentService::Instance().Dialog(), nullptr);
     EXPECT_TRUE(engine::LocalConsentService::Instance().CanPersonalizeAds());
     ASSERT_TRUE(StepUntil([] { return Olvo::OlvoSDK::IsAdsReady(); }, 120));
     EXPECT_TRUE(Ads().PersonalizedAds());
+}
+
+TEST_F(AdsStory, TheSdkDebuggerCoversTheGameUntilItsCloseButtonIsTapped) {
+    ASSERT_NO_FATAL_FAILURE(BannerUnderTheLevelPanel());
+    ASSERT_TRUE(StepUntil([] { return Olvo::OlvoSDK::IsServiceReady(); }, 300));
+    ASSERT_TRUE(Olvo::OlvoSDK::ShowDebugger()); // as the debug panel's button does
+    Frames(2);
+    engine::GameObject* page = Olvo::OlvoDebugger::Instance().Page().Root();
+    ASSERT_NE(page, nullptr);
+    Picture shot = pictures::ReadScreen();
+    EXPECT_LE(Distance(shot.At(40, 20), {0x1f, 0x5f, 0x63}), 30) << "the teal title bar";
+    EXPECT_LE(Distance(shot.At(135, 477), {0x14, 0x3c, 0x3f}), 30) << "over the banner, too";
+    EXPECT_LE(Distance(shot.At(100, 92), {0xff, 0xf4, 0xdf}), 30) << "the first row";
+    Tap(OnScreen("header/btn_close", page));
+    EXPECT_EQ(Olvo::OlvoDebugger::Instance().Page().Root(), nullptr);
+    EXPECT_FALSE(Olvo::OlvoDebugger::Instance().IsShown());
 }
 
 // The full-size pictures of the notes, written only when references are refreshed.
@@ -187,6 +208,18 @@ TEST_F(AdsDocs, WritesTheBanner) {
     if (!pictures::Updating()) GTEST_SKIP() << "only when references are refreshed";
     BannerUnderTheLevelPanel();
     Save("ad_banner.png");
+}
+
+TEST_F(AdsDocs, WritesTheSdkDebugger) {
+    if (!pictures::Updating()) GTEST_SKIP() << "only when references are refreshed";
+    BannerUnderTheLevelPanel();
+    ASSERT_TRUE(StepUntil([] { return Olvo::OlvoSDK::IsServiceReady(); }, 300));
+    ASSERT_TRUE(Olvo::OlvoSDK::ShowDebugger());
+    Frames(2);
+    Save("sdk_debugger.png");
+    ASSERT_TRUE(Olvo::OlvoSDK::ShowAdStatus());
+    Frames(2);
+    Save("sdk_ad_status.png");
 }
 
 TEST_F(AdsDocs, WritesTheConsentDialog) {

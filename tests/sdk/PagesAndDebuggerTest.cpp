@@ -1,6 +1,17 @@
 #include "engine/cloud/CloudCommon.h"
+#include "engine/cloud/LocalAdMediation.h"
 #include "engine/cloud/WebPageService.h"
 #include "engine/core/AppConfig.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/platform/Clipboard.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Text.h"
+#include "support/AdsTestKit.h"
+#include "sdk/ADService.h"
 #include "sdk/OlvoDebugger.h"
 #include "sdk/OlvoSDK.h"
 #include "support/SdkFixture.h"
@@ -79,6 +90,103 @@ TEST_F(PagesAndDebuggerTest, TheDebuggerShowsOnlyOnceTheServicesAreReadyAndHides
     page.Close();
     page.Close();
     EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+}
+
+// The debugger drawn over the game, used by taps on the screen as a tester would.
+class DebuggerPageTest : public PagesAndDebuggerTest {
+protected:
+    void SetUp() override {
+        PagesAndDebuggerTest::SetUp();
+        input = std::make_shared<engine::ScriptedInputSource>();
+        engine::Input::AddSource(input);
+    }
+    void TearDown() override {
+        engine::Input::Reset();
+        PagesAndDebuggerTest::TearDown();
+    }
+    static engine::GameObject* Page() { return Olvo::OlvoDebugger::Instance().Page().Root(); }
+    static std::string TextAt(engine::GameObject* root, const std::string& path) {
+        engine::Transform* t = root ? root->transform()->Find(path) : nullptr;
+        auto* text = t ? t->gameObject()->GetComponent<engine::Text>() : nullptr;
+        return text ? text->text() : "(none)";
+    }
+    // A tap on the middle of the widget at `path` below `root`.
+    bool Tap(engine::GameObject* root, const std::string& path) {
+        engine::Transform* t = root ? root->transform()->Find(path) : nullptr;
+        if (!t) return false;
+        input->Tap(engine::Time::frameCount + 1,
+                   engine::RectTransformUtility::ScreenCenterOf(static_cast<engine::RectTransform*>(t)));
+        Frames(4);
+        return true;
+    }
+    std::shared_ptr<engine::ScriptedInputSource> input;
+};
+
+TEST_F(DebuggerPageTest, TheDebuggerIsAFullScreenPageOfTabsThatTakesItsOwnTaps) {
+    std::vector<bool> shown;
+    OlvoSDK::Callbacks::SDK::OnDebuggerDisplayed.Subscribe([&](bool s) { shown.push_back(s); });
+    OlvoSDK::Init(nullptr);
+    ASSERT_TRUE(FramesUntil([] { return !OlvoSDK::AuthToken().empty() && OlvoSDK::IsServiceReady(); }));
+    ASSERT_TRUE(OlvoSDK::ShowDebugger());
+    Frames(1);
+    ASSERT_NE(Page(), nullptr);
+    EXPECT_EQ(TextAt(Page(), "tabs/tab_0/txt"), "Info");
+    EXPECT_EQ(TextAt(Page(), "tabs/tab_1/txt"), "Ads");
+    EXPECT_EQ(TextAt(Page(), "rows/row_0/txt_name"), "Olvo SDK");
+    EXPECT_EQ(TextAt(Page(), "rows/row_0/txt_content"), "1.1.3");
+    EXPECT_EQ(TextAt(Page(), "rows/row_5/txt_name"), "Uid");
+    EXPECT_EQ(TextAt(Page(), "rows/row_8/txt_name"), "Auth Token");
+    EXPECT_EQ(TextAt(Page(), "rows/row_8/txt_content").find(OlvoSDK::AuthToken()), std::string::npos);
+    EXPECT_EQ(Page()->transform()->Find("rows/row_8/btn_copy"), nullptr) << "the token has no copy button";
+
+    ASSERT_TRUE(Tap(Page(), "rows/row_5/btn_copy"));
+    EXPECT_EQ(engine::Clipboard::Text(), OlvoSDK::UID());
+
+    ASSERT_TRUE(Tap(Page(), "tabs/tab_1"));
+    EXPECT_EQ(Olvo::OlvoDebugger::Instance().Page().SelectedTab(), 1u);
+    EXPECT_EQ(TextAt(Page(), "rows/row_0/txt_name"), "Show Ads Debug Panel");
+    ASSERT_TRUE(Tap(Page(), "rows/row_0"));
+    EXPECT_TRUE(Logged("ADService is not initialized, call <OlvoSDK.StartAds> first."));
+
+    ASSERT_TRUE(Tap(Page(), "header/btn_close"));
+    EXPECT_EQ(Page(), nullptr);
+    EXPECT_FALSE(Olvo::OlvoDebugger::Instance().IsShown());
+    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+}
+
+TEST_F(DebuggerPageTest, TheAdStatusViewShowsEachUnitAndOpensTheNetworksOwnPageOnTop) {
+    OlvoSDK::Init(nullptr);
+    ASSERT_TRUE(FramesUntil([] { return OlvoSDK::IsServiceReady(); }));
+    ASSERT_TRUE(OlvoSDK::ShowAdStatus());
+    Frames(1);
+    EXPECT_EQ(TextAt(Page(), "rows/row_0/txt_name"), "Service");
+    EXPECT_EQ(TextAt(Page(), "rows/row_0/txt_content"), "not started");
+    EXPECT_EQ(Page()->transform()->Find("tabs"), nullptr) << "one view, no tabs";
+    Olvo::OlvoDebugger::Instance().Close();
+
+    vt_test::AdsTestKit::Start("watch");
+    Frames(30);
+    ASSERT_TRUE(OlvoSDK::IsInterstitialAdReady());
+    ASSERT_TRUE(OlvoSDK::ShowAdStatus());
+    Frames(1);
+    EXPECT_EQ(TextAt(Page(), "rows/row_0/txt_content"), "started");
+    EXPECT_EQ(TextAt(Page(), "rows/row_3/txt_name"), "Interstitial");
+    const std::string inter = TextAt(Page(), "rows/row_3/txt_content");
+    EXPECT_NE(inter.find("ready"), std::string::npos) << inter;
+    EXPECT_EQ(inter.find(Olvo::ADService::Instance().GetInterstitialID()), std::string::npos)
+        << "unit ids are masked";
+
+    ASSERT_TRUE(Tap(Page(), "rows/row_7"));
+    engine::GameObject* network = engine::LocalAdMediation::Instance().DebuggerPage().Root();
+    ASSERT_NE(network, nullptr) << "the network's own page";
+    EXPECT_EQ(TextAt(network, "header/txt_title"), "Ad network debugger");
+    EXPECT_EQ(TextAt(network, "rows/row_0/txt_content"), "initialised");
+    // Both close buttons lie at one place: the tap closes the page on top only.
+    ASSERT_TRUE(Tap(network, "header/btn_close"));
+    EXPECT_EQ(engine::LocalAdMediation::Instance().DebuggerPage().Root(), nullptr);
+    EXPECT_NE(Page(), nullptr);
+    ASSERT_TRUE(Tap(Page(), "header/btn_close"));
+    EXPECT_EQ(Page(), nullptr);
 }
 
 } // namespace
