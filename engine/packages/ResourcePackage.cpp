@@ -246,13 +246,16 @@ std::shared_ptr<AssetBundle> ResourcePackage::BundleFor(const std::string& addre
         PackageManager::LogError("ResourcePackage " + _name + ": " + bundle.name + " is not downloaded");
         return nullptr;
     }
+    DecryptFileInfo info{bundle.name, path, DecryptFileInfo::ParseCrc(bundle.crc32)};
+    std::shared_ptr<const ByteSource> stream;
     std::string error;
-    auto b = _decryption->LoadAssetBundle(path, &error);
+    auto b = _decryption->LoadAssetBundle(info, stream, &error);
     if (!b) {
         PackageManager::LogError("ResourcePackage " + _name + ": " + error);
         return nullptr;
     }
     _loaded[bundle.name] = b;
+    _managedStreams[bundle.name] = std::move(stream);
     return b;
 }
 
@@ -580,6 +583,7 @@ void ResourcePackage::UnloadUnusedAssets() {
             continue;
         }
         it->second->Unload(true);
+        _managedStreams.erase(it->first);
         it = _loaded.erase(it);
     }
 }
@@ -588,6 +592,7 @@ void ResourcePackage::Destroy() {
     for (auto& [name, b] : _loaded)
         b->Unload(true);
     _loaded.clear();
+    _managedStreams.clear();
     _bundleUsers.clear();
     _bundleOf.clear();
     _manifest.reset();

@@ -156,6 +156,9 @@ private:
     uint64_t _resumeBytes = 0;
     std::string _cacheRoot;
     mutable std::map<std::string, std::shared_ptr<AssetBundle>> _loaded;
+    // The stream each loaded bundle reads from, as the decryption hook handed it back; kept until the
+    // bundle is unloaded.
+    mutable std::map<std::string, std::shared_ptr<const ByteSource>> _managedStreams;
     std::map<std::string, int> _bundleUsers; // bundle file name -> unreleased handles reading it
 };
 

@@ -2,6 +2,7 @@
 #include "delivery/HTXOR.h"
 #include "delivery/RemoteServices.h"
 #include "delivery/StreamingAssetsHelper.h"
+#include "engine/bundle/BundleFormat.h"
 #include "engine/bundle/BundleWriter.h"
 #include "engine/core/Debug.h"
 
@@ -43,13 +44,70 @@ TEST_F(PackageServicesTest, HeadTailRoundTripAndBundleLoad) {
     EXPECT_NE(scrambled, plain);
     WriteText(root / "stored.bundle", std::string(scrambled.begin(), scrambled.end()));
     engine::LogCapture log;
-    auto b = DecryptoHTXOR().LoadAssetBundle((root / "stored.bundle").string());
+    std::shared_ptr<const engine::ByteSource> stream;
+    auto b = DecryptoHTXOR().LoadAssetBundle({"stored.bundle", (root / "stored.bundle").string()}, stream);
     ASSERT_TRUE(b);
     EXPECT_TRUE(b->Contains("Assets/VantorelleGame/Bundles/Root/Root.prefab"));
+    ASSERT_TRUE(stream) << "the stream the bundle reads from is handed back";
+    EXPECT_EQ(stream->Size(), plain.size());
     EXPECT_TRUE(log.Contains("解密耗时 = "));
-    EXPECT_FALSE(DecryptoHTXOR().LoadAssetBundle((root / "plain.bundle").string()));
+    std::shared_ptr<const engine::ByteSource> none;
+    EXPECT_FALSE(DecryptoHTXOR().LoadAssetBundle({"plain.bundle", (root / "plain.bundle").string()}, none));
     EXPECT_TRUE(EncryptoHTXOR::Encrypt((root / "none").string(), 1, 2).empty());
     EXPECT_TRUE(log.Contains("Encrypt " + (root / "none").string() + " failed"));
+}
+
+// The background form: the file is read, checked against the manifest's CRC of the stored bytes and
+// unscrambled at once, its stream handed back, and the bundle opened from that stream finishes the
+// request on the main loop. A file whose CRC differs fails the request and hands back no stream.
+TEST_F(PackageServicesTest, BackgroundLoadHandsBackTheStreamAndChecksTheCrc) {
+    engine::BundleWriter w;
+    w.Add("Assets/VantorelleGame/Bundles/Root/Root.prefab", {'{', '}'});
+    auto stored = w.Finish();
+    EncryptoHTXOR::XORBytes(stored, DecryptoHTXOR::HKEY(), DecryptoHTXOR::TKEY());
+    WriteText(root / "stored.bundle", std::string(stored.begin(), stored.end()));
+    const std::string path = (root / "stored.bundle").string();
+    const uint32_t crc = engine::BundleFormat::Crc32(stored.data(), stored.size());
+    char crcText[9];
+    std::snprintf(crcText, sizeof crcText, "%08X", crc);
+
+    struct Case {
+        const char* what;
+        std::optional<uint32_t> crc;
+        bool loads;
+    };
+    for (const Case& c :
+         {Case{"the manifest's CRC (any letter case)", engine::DecryptFileInfo::ParseCrc(crcText), true},
+          Case{"no CRC in the manifest", std::nullopt, true}, Case{"a CRC one bit off", crc ^ 1u, false}}) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<const engine::ByteSource> stream;
+        auto request = DecryptoHTXOR().LoadAssetBundleAsync({"stored.bundle", path, c.crc}, stream);
+        ASSERT_TRUE(request);
+        ASSERT_TRUE(StepUntil([&] { return request->IsDone(); }));
+        if (c.loads) {
+            ASSERT_EQ(request->Status(), engine::EOperationStatus::Succeed) << request->Error();
+            ASSERT_TRUE(request->assetBundle());
+            EXPECT_TRUE(request->assetBundle()->Contains("Assets/VantorelleGame/Bundles/Root/Root.prefab"));
+            ASSERT_TRUE(stream);
+            EXPECT_EQ(stream->Size(), stored.size());
+        } else {
+            EXPECT_EQ(request->Status(), engine::EOperationStatus::Failed);
+            EXPECT_NE(request->Error().find("CRC"), std::string::npos) << request->Error();
+            EXPECT_FALSE(request->assetBundle());
+            EXPECT_FALSE(stream);
+        }
+    }
+
+    // A file that is missing, or bytes that are no bundle once unscrambled, fail the request too.
+    std::shared_ptr<const engine::ByteSource> stream;
+    auto missing = DecryptoHTXOR().LoadAssetBundleAsync({"none", (root / "none").string()}, stream);
+    ASSERT_TRUE(StepUntil([&] { return missing->IsDone(); }));
+    EXPECT_EQ(missing->Status(), engine::EOperationStatus::Failed);
+    WriteText(root / "junk.bundle", "not a bundle at all");
+    auto junk = DecryptoHTXOR().LoadAssetBundleAsync({"junk", (root / "junk.bundle").string()}, stream);
+    ASSERT_TRUE(StepUntil([&] { return junk->IsDone(); }));
+    EXPECT_EQ(junk->Status(), engine::EOperationStatus::Failed);
+    EXPECT_FALSE(junk->assetBundle());
 }
 
 TEST_F(PackageServicesTest, PackagedFileQueryComparesCrcTextExactly) {

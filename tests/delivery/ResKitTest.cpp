@@ -1,5 +1,6 @@
 #include "delivery/HTXOR.h"
 #include "delivery/StartUpFixture.h"
+#include "engine/bundle/BundleFormat.h"
 #include "engine/bundle/BundleWriter.h"
 
 using engine::EOperationStatus;
@@ -34,8 +35,9 @@ struct ResKitTest : StartUpFixture {
         kit.SetDefaultPackage(p);
         return p;
     }
-    // An offline package with one head/tail-scrambled bundle holding kA and kB.
-    std::shared_ptr<engine::ResourcePackage> Offline() {
+    // An offline package with one head/tail-scrambled bundle holding kA and kB; the manifest gives
+    // the stored file's CRC-32 as `crc32` when that is not empty ("right" for the file's own).
+    std::shared_ptr<engine::ResourcePackage> Offline(const std::string& crc32 = {}) {
         engine::BundleWriter w;
         for (const auto& [addr, text] :
              {std::pair{kA, std::string("{\"a\":\"packed\"}")}, {kB, std::string("{}")}})
@@ -45,10 +47,16 @@ struct ResKitTest : StartUpFixture {
         auto dir = packaged / "yoo/DefaultPackage";
         WriteText(dir / "DefaultPackage_configs.bundle", std::string(bytes.begin(), bytes.end()));
         WriteText(dir / "PackageManifest_DefaultPackage.version", "1.0.0");
-        WriteText(
-            dir / "PackageManifest_DefaultPackage_1.0.0.json",
-            nlohmann::json({{"bundles", {{{"name", "DefaultPackage_configs.bundle"}, {"assets", {kA, kB}}}}}})
-                .dump());
+        nlohmann::json bundle = {{"name", "DefaultPackage_configs.bundle"}, {"assets", {kA, kB}}};
+        if (crc32 == "right") {
+            char text[9];
+            std::snprintf(text, sizeof text, "%08x", engine::BundleFormat::Crc32(bytes.data(), bytes.size()));
+            bundle["crc32"] = text;
+        } else if (!crc32.empty()) {
+            bundle["crc32"] = crc32;
+        }
+        WriteText(dir / "PackageManifest_DefaultPackage_1.0.0.json",
+                  nlohmann::json({{"bundles", nlohmann::json::array({bundle})}}).dump());
         auto op = kit.InitOfflinePackage("DefaultPackage");
         EXPECT_TRUE(StepUntil([&] { return op->IsDone(); }, 10));
         EXPECT_EQ(op->Status(), EOperationStatus::Succeed) << op->Error();
@@ -142,6 +150,22 @@ TEST_F(ResKitTest, AsynchronousLoadsCacheTheHandleBeforeTheyFinish) {
     auto missing = kit.LoadAssetAsync<TextAsset>("Assets/VantorelleGame/Missing.json", "t");
     ASSERT_TRUE(StepUntil([&] { return missing.IsCompleted(); }, 10));
     EXPECT_EQ(missing.GetResult(), nullptr) << "a failed asynchronous load yields none";
+}
+
+// A packaged bundle is checked against its manifest CRC as it loads: a file that differs is not used.
+TEST_F(ResKitTest, APackagedBundleLoadsOnlyWhenItMatchesItsManifestCrc) {
+    for (const auto& [crc, loads] :
+         {std::pair{std::string("right"), true}, {std::string("0badf00d"), false}}) {
+        SCOPED_TRACE(crc);
+        auto p = Offline(crc);
+        LogCapture log;
+        auto a = kit.LoadAsset<TextAsset>(kA, "screen");
+        EXPECT_EQ(a != nullptr, loads);
+        EXPECT_EQ(log.Contains(engine::LogLevel::Error, "the manifest says 0badf00d"), !loads);
+        EXPECT_EQ(p->LoadedBundleCount(), loads ? 1u : 0u);
+        kit.Destroy();
+        kit.Init(nullptr);
+    }
 }
 
 // Offline: a bundle stays loaded while an unreleased handle reads from it.

@@ -9,6 +9,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/bundle/BundleWriter.h"
+#include "engine/bundle/MemoryByteSource.h"
 #include "engine/bundle/XorCipher.h"
 #include "engine/core/AppConfig.h"
 #include "engine/packages/IDecryptionServices.h"
@@ -22,19 +23,34 @@ namespace {
 constexpr uint8_t kHeadKey = 0x5c, kTailKey = 0xc5;
 
 struct HeadTailDecryption : engine::IDecryptionServices {
-    std::shared_ptr<engine::AssetBundle> LoadAssetBundle(const std::string& path,
-                                                         std::string* error) const override {
-        std::ifstream in(path, std::ios::binary);
+    std::shared_ptr<engine::AssetBundle>
+    LoadAssetBundle(const engine::DecryptFileInfo& info,
+                    std::shared_ptr<const engine::ByteSource>& managedStream,
+                    std::string* error) const override {
+        std::ifstream in(info.fileLoadPath, std::ios::binary);
         if (!in) {
-            if (error) *error = "cannot read " + path;
+            if (error) *error = "cannot read " + info.fileLoadPath;
             return nullptr;
         }
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         engine::XorCipher::ApplyHeadTail(bytes.data(), bytes.size(), kHeadKey, kTailKey);
+        auto stream = std::make_shared<engine::MemoryByteSource>(std::move(bytes));
         std::string message;
-        auto bundle = engine::AssetBundle::LoadFromMemory(std::move(bytes), path, nullptr, &message);
-        if (!bundle && error) *error = path + ": " + message;
+        auto bundle = engine::AssetBundle::LoadFromSource(stream, info.fileLoadPath, nullptr, &message);
+        if (!bundle && error) *error = info.fileLoadPath + ": " + message;
+        if (bundle) managedStream = stream;
         return bundle;
+    }
+    std::shared_ptr<engine::AssetBundleCreateRequest>
+    LoadAssetBundleAsync(const engine::DecryptFileInfo& info,
+                         std::shared_ptr<const engine::ByteSource>& managedStream) const override {
+        auto request = std::make_shared<engine::AssetBundleCreateRequest>();
+        std::string error;
+        if (auto b = LoadAssetBundle(info, managedStream, &error))
+            request->Complete(std::move(b));
+        else
+            request->Fail(error);
+        return request;
     }
 };
 
