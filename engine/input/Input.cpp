@@ -360,6 +360,9 @@ float Input::GetAxis(const std::string& axisName) {
     if (axisName == "Mouse X") return S().mouseDelta.x * Sensitivity;
     if (axisName == "Mouse Y") return S().mouseDelta.y * Sensitivity;
     if (axisName == "Mouse ScrollWheel") return S().scroll.y * Sensitivity;
+    auto held = [](KeyCode k) { return GetKey(k) ? 1.f : 0.f; };
+    if (axisName == "Horizontal") return held(KeyCode::RightArrow) - held(KeyCode::LeftArrow);
+    if (axisName == "Vertical") return held(KeyCode::UpArrow) - held(KeyCode::DownArrow);
     return 0.f;
 }
 

@@ -28,8 +28,10 @@ public:
     static Vec3 mousePosition();
     static bool mousePresent();
     static Vec2 mouseScrollDelta();
-    // The mouse axes by their well-known names: "Mouse X" and "Mouse Y" are this frame's pointer
-    // movement and "Mouse ScrollWheel" the wheel's vertical notches, each times 0.1; 0 for any other.
+    // The axes by their well-known names: "Mouse X" and "Mouse Y" are this frame's pointer movement
+    // and "Mouse ScrollWheel" the wheel's vertical notches, each times 0.1; "Horizontal" and
+    // "Vertical" are the held arrow keys, -1, 0 or 1 (right and up positive, both held cancel out,
+    // no smoothing); 0 for any other name.
     static float GetAxis(const std::string& axisName);
     // 0 left, 1 right, 2 middle.
     static bool GetMouseButton(int button);

@@ -1,7 +1,9 @@
-// The cell of a challenge map in a list of maps: an empty cell, not used by the game.
+// The cell of a challenge map in a virtualised list of maps: a list item with nothing of its own,
+// not used by the game.
 #pragma once
-#include "engine/core/Behaviour.h"
+#include "engine/ui/LoopListViewItem.h"
+#include "engine/ui/LoopViewBase.h" // the item refers to its view
 
-class ChallengeMapItem : public engine::Behaviour {
+class ChallengeMapItem : public engine::LoopListViewItem {
     VT_COMPONENT(ChallengeMapItem)
 };

@@ -1,6 +1,9 @@
 #include "game/screens/widgets/HandleOneTouchInputModule.h"
 
+#include <cmath>
+
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/NavigationEvents.h"
@@ -62,20 +65,44 @@ bool HandleOneTouchInputModule::SendUpdateEventToSelectedObject() {
 }
 
 bool HandleOneTouchInputModule::SendMoveEventToSelectedObject() {
-    AxisEventData e;
-    if (Input::GetKeyDown(KeyCode::LeftArrow)) e.moveVector.x -= 1;
-    if (Input::GetKeyDown(KeyCode::RightArrow)) e.moveVector.x += 1;
-    if (Input::GetKeyDown(KeyCode::DownArrow)) e.moveVector.y -= 1;
-    if (Input::GetKeyDown(KeyCode::UpArrow)) e.moveVector.y += 1;
-    if (e.moveVector.x == 0 && e.moveVector.y == 0) return false;
+    const double time = Time::unscaledTime;
+    Vec2 movement{Input::GetAxis("Horizontal"), Input::GetAxis("Vertical")};
+    if (movement.x == 0 && movement.y == 0) {
+        _consecutiveMoveCount = 0;
+        return false;
+    }
+    const bool pressed = Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetKeyDown(KeyCode::RightArrow) ||
+                         Input::GetKeyDown(KeyCode::UpArrow) || Input::GetKeyDown(KeyCode::DownArrow);
+    const bool sameWay = movement.x * _lastMoveVector.x + movement.y * _lastMoveVector.y > 0;
+    bool allow = pressed;
+    if (!allow) {
+        // Held the same way: the first repeat waits for the delay, later ones follow the rate.
+        double wait = sameWay && _consecutiveMoveCount == 1 ? RepeatDelay : 1.0 / InputActionsPerSecond;
+        allow = time > _prevActionTime + wait;
+    }
+    if (!allow) return false;
     GameObject* selected = currentSelectedGameObject();
-    if (!selected) return false;
-    // The stronger axis names the direction; a diagonal press counts as horizontal.
-    if (e.moveVector.x != 0)
-        e.moveDir = e.moveVector.x > 0 ? MoveDirection::Right : MoveDirection::Left;
+    AxisEventData e;
+    e.moveVector = movement;
+    if (movement.x * movement.x + movement.y * movement.y < MoveDeadZone * MoveDeadZone)
+        e.moveDir = MoveDirection::None;
+    else if (std::abs(movement.x) > std::abs(movement.y))
+        e.moveDir = movement.x > 0 ? MoveDirection::Right : MoveDirection::Left;
     else
-        e.moveDir = e.moveVector.y > 0 ? MoveDirection::Up : MoveDirection::Down;
-    ExecuteEvents::Execute<IMoveHandler>(selected, [&](IMoveHandler& h) { h.OnMove(e); });
+        e.moveDir = movement.y > 0 ? MoveDirection::Up : MoveDirection::Down;
+    if (e.moveDir == MoveDirection::None) {
+        _consecutiveMoveCount = 0;
+        return false;
+    }
+    if (selected) {
+        Ref<HandleOneTouchInputModule> self(this);
+        ExecuteEvents::Execute<IMoveHandler>(selected, [&](IMoveHandler& h) { h.OnMove(e); });
+        if (!self) return e.used;
+    }
+    if (!sameWay) _consecutiveMoveCount = 0;
+    ++_consecutiveMoveCount;
+    _prevActionTime = time;
+    _lastMoveVector = movement;
     return e.used;
 }
 

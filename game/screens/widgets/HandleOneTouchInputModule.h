@@ -1,8 +1,9 @@
 // The UI input module: only one touch drives the interface. Each frame: the selected object gets the
 // update event; the first direct touch is the pointer (without any touch, the mouse is); then, with
-// navigation events on and the update not taken, the selected object gets a move (arrow keys) and,
-// when that is not taken either, submit (Return) or cancel (Escape). Nothing while the application
-// is in the background.
+// navigation events on and the update not taken, the selected object gets a move (the "Horizontal"
+// and "Vertical" axes: at once when an arrow goes down, then, while held the same way, after a
+// repeat delay and at a steady rate) and, when that is not taken either, submit (Return) or cancel
+// (Escape). Nothing while the application is in the background.
 #pragma once
 #include "engine/ui/EventSystem.h"
 
@@ -11,6 +12,11 @@ class HandleOneTouchInputModule : public engine::EventSystem {
 public:
     // The mouse's pointer id, apart from every finger's.
     static constexpr int MousePointerId = -1;
+    // A held direction repeats its move after this many seconds, then this many times a second.
+    static constexpr float RepeatDelay = 0.5f;
+    static constexpr float InputActionsPerSecond = 10.f;
+    // An axis vector shorter than this names no direction.
+    static constexpr float MoveDeadZone = 0.6f;
 
     // The per-frame step.
     void Process();
@@ -31,4 +37,7 @@ public:
 
 private:
     bool _focused = true;
+    int _consecutiveMoveCount = 0;
+    double _prevActionTime = 0;
+    engine::Vec2 _lastMoveVector;
 };

@@ -178,6 +178,36 @@ TEST_F(InputTest, MouseIsOneFingerAndCtrlDragPinches) {
     EXPECT_EQ(Input::GetTouch(1).position, (Vec2{70, 100}));
 }
 
+TEST_F(InputTest, AxesByNameFollowTheMouseWheelAndHeldArrows) {
+    auto key = [](InputEvent::Kind k, KeyCode code) {
+        InputEvent e = Ev(k);
+        e.key = code;
+        return e;
+    };
+    Input::Process({Ev(InputEvent::Kind::MouseMove, {100, 100})});
+    InputEvent wheel = Ev(InputEvent::Kind::Wheel);
+    wheel.delta = {0, -3};
+    Input::Process({Ev(InputEvent::Kind::MouseMove, {130, 80}), wheel,
+                    key(InputEvent::Kind::KeyDown, KeyCode::RightArrow),
+                    key(InputEvent::Kind::KeyDown, KeyCode::DownArrow)});
+    struct Case {
+        const char* axis;
+        float value;
+    };
+    for (const Case& c : {Case{"Mouse X", 3.f}, Case{"Mouse Y", -2.f}, Case{"Mouse ScrollWheel", -0.3f},
+                          Case{"Horizontal", 1.f}, Case{"Vertical", -1.f}, Case{"Jump", 0.f}})
+        EXPECT_FLOAT_EQ(Input::GetAxis(c.axis), c.value) << c.axis;
+    // Held keys keep their axis on the frames after the press; opposite keys cancel out.
+    Input::Process({key(InputEvent::Kind::KeyDown, KeyCode::LeftArrow)});
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), -1.f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0.f) << "the mouse did not move this frame";
+    Input::Process({key(InputEvent::Kind::KeyUp, KeyCode::RightArrow),
+                    key(InputEvent::Kind::KeyUp, KeyCode::DownArrow)});
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -1.f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.f);
+}
+
 TEST_F(InputTest, BackKeyIsDownForOneFrame) {
     script->Key(1, KeyCode::Escape);
     std::vector<std::tuple<bool, bool, bool>> seen;

@@ -8,6 +8,8 @@
 #include "delivery/DownloadUtil.h"
 #include "delivery/PathUtil.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "game/data/ChallengeDBJsonConfig.h"
 #include "game/data/ChallengeMapItem.h"
 #include "support/GameFixture.h"
@@ -57,6 +59,12 @@ TEST_F(ChallengeCatalogueTest, MapRecordsComeFromTheDownloadedCopyAndNothingHotU
 
 } // namespace
 
-TEST(ChallengeMapItem, IsAComponentTemplatesCanName) {
+TEST_F(ChallengeCatalogueTest, TheMapCellIsAListItemTemplatesCanName) {
     EXPECT_NE(engine::ComponentRegistry::Find("ChallengeMapItem"), nullptr);
+    // A virtualised list takes the cell as its item instead of adding a plain one to the template.
+    engine::GameObject* go =
+        engine::GameObject::Create("Cell", nullptr, std::make_unique<engine::RectTransform>());
+    auto* cell = go->AddComponent<ChallengeMapItem>();
+    EXPECT_EQ(go->GetComponent<engine::LoopListViewItem>(), cell);
+    EXPECT_EQ(cell->ItemIndex(), -1) << "not shown by any list yet";
 }

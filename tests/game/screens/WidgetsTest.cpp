@@ -242,6 +242,40 @@ TEST_F(WidgetsTest, TheSelectedObjectGetsTheUpdateEachFrameThenMoveSubmitOrCance
     eventSystem->sendNavigationEvents = true;
 }
 
+// A held arrow moves the selection at once, then again after the repeat delay and at the repeat
+// rate; letting go and pressing again moves at once.
+TEST_F(WidgetsTest, AHeldArrowRepeatsItsMoveAfterTheDelay) {
+    auto* probe = GameObject::Create("held")->AddComponent<NavigationProbe>();
+    eventSystem->SetSelectedGameObject(probe->gameObject());
+    auto key = [&](InputEvent::Kind k, int64_t frame) {
+        InputEvent e;
+        e.kind = k;
+        e.key = KeyCode::RightArrow;
+        input->Add(frame, e);
+    };
+    const int64_t press = Time::frameCount; // the frame that runs next
+    key(InputEvent::Kind::KeyDown, press);
+    key(InputEvent::Kind::KeyUp, press + 60); // held for one second
+    Frames(1);
+    EXPECT_EQ(probe->got.size(), 1u) << "the press moves at once";
+    Frames(27); // 0.45 s held
+    EXPECT_EQ(probe->got.size(), 1u) << "no repeat before the delay";
+    Frames(32); // the last held frame
+    // Repeats after 0.5 s, then every 0.1 s or a frame more: five within the second held.
+    EXPECT_GE(probe->got.size(), 5u);
+    EXPECT_LE(probe->got.size(), 7u);
+    for (const auto& g : probe->got)
+        EXPECT_EQ(g, "move right");
+    const size_t held = probe->got.size();
+    Frames(10);
+    EXPECT_EQ(probe->got.size(), held) << "nothing once released";
+    key(InputEvent::Kind::KeyDown, Time::frameCount);
+    key(InputEvent::Kind::KeyUp, Time::frameCount + 1);
+    Frames(2);
+    EXPECT_EQ(probe->got.size(), held + 1) << "a new press moves at once";
+    Object::DestroyImmediate(probe->gameObject());
+}
+
 TEST_F(WidgetsTest, WithoutATouchTheMouseIsThePointer) {
     int clicks = 0;
     Button* a = MakeButton("a", {100, 100, 200, 100});
