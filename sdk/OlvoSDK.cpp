@@ -16,7 +16,9 @@
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PrefsStore.h"
+#include "sdk/ABTestManager.h"
 #include "sdk/Analytics.h"
+#include "sdk/KeywordsManager.h"
 #include "sdk/Log.h"
 #include "sdk/OlvoAppVersion.h"
 #include "sdk/OlvoDebugger.h"
@@ -273,10 +275,7 @@ void OlvoSDK::InitAllOlvoServices() {
             Try(
                 [] {
                     LogI("#4.4 --- Start Keywords ---");
-                    // Keywords target new installs only; this build hands none to the ads.
-                    engine::Debug::Log(std::string("[Keywords] ") +
-                                       (IsNewUser() ? " User is new installing. Mark user as target...."
-                                                    : " User is not new installing. Skip user...."));
+                    KeywordsManager::Install(Model().BLevel());
                 },
                 [](const std::exception& e) { LogE(std::string("--- ERROR on Keywords: ") + e.what()); });
         }
@@ -343,9 +342,7 @@ void OlvoSDK::OnFirebaseLoginResult(bool success, std::shared_ptr<engine::CloudU
 
 void OlvoSDK::OnFetchRemoteCallback(bool success) {
     LogI(std::string("#6 --- Remote fetch complete: ") + B(success) + " ---");
-    engine::Debug::Log("[AB] --- <color=#88ff00>ABTest Init</color>");
-    engine::Debug::Log("[AB] --- remoteConfig Counts: " +
-                       std::to_string(RemoteConfigManager::Instance().GetAllValues().size()));
+    ABTestManager::Init();
     Callbacks::Remote::InvokeOnRemoteFetchComplete(success);
 }
 
@@ -628,8 +625,11 @@ void OlvoSDK::ResetForTests() {
     OlvoSDKModel::ResetForTests();
     OlvoSDKCallbacks::ClearAll();
     OlvoDebugger::ResetForTests();
+    KeywordsManager::ResetForTests();
+    ABTestManager::ResetForTests();
     engine::CloudServices::Reset();
     QZTConfig::UsingUUID = false;
+    QZTConfig::ResetForTests();
 }
 
 void OlvoSDKCallbacks::ClearAll() {

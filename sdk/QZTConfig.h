@@ -35,6 +35,8 @@ public:
     static std::string QZT_DEVICE_ID();
     // True on the run that made the device id (a new install).
     static bool QZT_NEWUSER() { return _newUser; }
+    // A new run in the same process (tests).
+    static void ResetForTests() { _newUser = false; }
 
 private:
     static inline bool _newUser = false;

@@ -6,6 +6,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -49,6 +50,9 @@ public:
     virtual bool IsBannerVisible(const std::string& unitId) const = 0;
     virtual void SetBannerAutoRefresh(const std::string& unitId, bool enabled) = 0;
     virtual void SetBannerBackgroundColor(const Color& color) = 0;
+
+    // Keywords sent with every later request for targeting; an empty list sends none.
+    virtual void SetTargetingKeywords(const std::vector<std::string>& keywords) = 0;
 
     // The platform's own status page of units and networks.
     virtual void ShowDebugger() = 0;

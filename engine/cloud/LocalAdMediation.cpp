@@ -127,7 +127,8 @@ void LocalAdMediation::Load(AdFormat format, const std::string& unitId) {
     // One request at a time per unit; a full-screen unit that holds an advertisement keeps it.
     if (u.loading || (u.ready && format != AdFormat::Banner)) return;
     u.loading = true;
-    Record("load", format, unitId);
+    Record("load", format, unitId,
+           _keywords.empty() ? nlohmann::json::object() : nlohmann::json{{"keywords", _keywords}});
     After(unitId, Setting("ads.loadSeconds", DefaultLoadSeconds), [this, unitId] { FinishLoad(unitId); });
 }
 
@@ -425,6 +426,7 @@ void LocalAdMediation::ShowDebugger() {
 void LocalAdMediation::Reset() {
     ++_generation; // answers still on their way are dropped
     _debugger.Discard();
+    _keywords.clear();
     if (GameObject* p = _show.panel.Get()) Object::DestroyImmediate(p);
     if (GameObject* b = _banner.Get()) Object::DestroyImmediate(b);
     _units.clear();

@@ -11,7 +11,7 @@
 // it closes, as a real full-screen advertisement causes. "ads.viewer" plays the viewer in unattended runs:
 // "player" (default: someone taps), "watch" (closes once the countdown is over) or "close" (closes
 // as soon as the close button shows). ShowDebugger draws the network's own page (ServicePage) of its units. Every event is appended to "Ads/ad_events.jsonl" in the data
-// folder with unit ids masked.
+// folder with unit ids masked; load requests carry the targeting keywords when there are any.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -59,6 +59,8 @@ public:
     bool IsBannerVisible(const std::string& unitId) const override;
     void SetBannerAutoRefresh(const std::string& unitId, bool enabled) override;
     void SetBannerBackgroundColor(const Color& color) override;
+    void SetTargetingKeywords(const std::vector<std::string>& keywords) override { _keywords = keywords; }
+    const std::vector<std::string>& TargetingKeywords() const { return _keywords; }
     // The mediation's own page: whether it started, consent, and each unit's state.
     void ShowDebugger() override;
     ServicePage& DebuggerPage() { return _debugger; }
@@ -136,6 +138,7 @@ private:
     int _generation = 0;
     EngineHooks _hooks;
     ServicePage _debugger;
+    std::vector<std::string> _keywords;
 };
 
 } // namespace engine
