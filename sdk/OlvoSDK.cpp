@@ -234,9 +234,11 @@ void OlvoSDK::InitServices() {
     engine::CloudServices::Suite().Start(std::move(h));
 
     LogI("#2.1 --- InitFacebook ---");
-    engine::cloud::Later([live] {
-        if (live()) Analytics::OnSocialInitCompleted();
-    });
+    const OlvoSettings& settings = Settings();
+    engine::CloudServices::Social().Initialize(settings.QZTSetting.fbAppId, settings.QZTSetting.fbClientToken,
+                                               [live] {
+                                                   if (live()) Analytics::OnSocialInitCompleted();
+                                               });
     _isInitialSuccess = true;
 }
 
@@ -300,27 +302,42 @@ void OlvoSDK::OnGetFirebaseId(const std::string& fid) {
 }
 
 void OlvoSDK::InitAdjustService(const std::string& firebaseId) {
-    (void)firebaseId;
+    const OlvoSettings& settings = Settings();
+    engine::AttributionStart start{settings.AdjustSetting.androidAppToken, settings.QZTSetting.fbAppId, firebaseId,
+                                   DeviceId()};
     engine::Ref<OlvoSDK> self(this);
     uint64_t generation = _generation;
-    engine::cloud::Later([self, generation] {
+    auto live = [self, generation]() -> OlvoSDK* {
         OlvoSDK* sdk = self.Get();
-        if (!sdk || sdk->_generation != generation) return;
-        // The attribution id is made once per install.
-        std::string adjustId = QZTConfig::ADJUST_ID();
-        if (adjustId.empty() || adjustId == "not_set") adjustId = engine::cloud::RandomHex(32);
-        std::string idfv = "not_set", idfa = "not_set";
+        return sdk && sdk->_generation == generation ? sdk : nullptr;
+    };
+    engine::AttributionHandlers h;
+    h.onStarted = [live](std::string adjustId, std::string idfv, std::string idfa) {
+        if (!live()) return;
+        // Ids appear masked in the log; the stored and reported values are whole.
         engine::Debug::Log("[Olvo] --- OnAdjustInitComplete:  adjustId:" + engine::cloud::MaskId(adjustId) +
-                           "  idfv:" + idfv + "  idfa:" + idfa);
+                           "  idfv:" + engine::cloud::MaskId(idfv) + "  idfa:" + engine::cloud::MaskId(idfa));
+        for (std::string* id : {&adjustId, &idfv, &idfa})
+            if (id->empty()) *id = "not_set";
         QZTConfig::SetAdjustIds(adjustId, idfv, idfa);
         Analytics::SetUserProperty("adjust_id", adjustId);
         Analytics::SetUserProperty("idfv", idfv);
         Analytics::SetUserProperty("idfa", idfa);
         Analytics::OnAttributionStarted();
-        if (sdk->_initConfig.OnAdjustDeeplinkCallback) {
-            // No deep link arrives on the desktop; the handler is kept for one.
-        }
-    });
+    };
+    h.onAdvertisingId = [live](std::string id) {
+        if (!live()) return;
+        engine::Debug::Log("[Olvo] --- OnGetGoogleAdId: " + engine::cloud::MaskId(id));
+        QZTConfig::SetADJUST_ADID(id);
+        Analytics::SetUserProperty("ad_id", id);
+    };
+    h.onDeeplink = [live](std::string deeplink) {
+        OlvoSDK* sdk = live();
+        if (!sdk) return;
+        if (sdk->_initConfig.OnAdjustDeeplinkCallback) sdk->_initConfig.OnAdjustDeeplinkCallback(deeplink);
+        OnDeeplinkCallback(deeplink);
+    };
+    engine::CloudServices::Attribution().Start(start, std::move(h));
 }
 
 void OlvoSDK::OnGetOlvoUID(bool success) {

@@ -48,6 +48,10 @@ std::string QZTConfig::ADJUST_ADID() {
     return Get("ADJUST_ADID");
 }
 
+void QZTConfig::SetADJUST_ADID(const std::string& id) {
+    engine::PrefsStore::SetString("ADJUST_ADID", id);
+}
+
 void QZTConfig::SetAdjustIds(const std::string& adjustId, const std::string& idfv, const std::string& idfa) {
     engine::PrefsStore::SetString("ADJUST_ID", adjustId);
     engine::PrefsStore::SetString("ADJUST_IDFV", idfv);

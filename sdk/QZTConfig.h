@@ -29,6 +29,7 @@ public:
     static std::string ADJUST_IDFA();
     static std::string ADJUST_IDFV();
     static std::string ADJUST_ADID();
+    static void SetADJUST_ADID(const std::string& id);
     static void SetAdjustIds(const std::string& adjustId, const std::string& idfv, const std::string& idfa);
     // Stored on first read: the current UTC time in milliseconds as decimal text.
     static std::string FIRST_OPEN_TIME();

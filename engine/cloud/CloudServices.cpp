@@ -8,6 +8,8 @@ struct Current {
     std::unique_ptr<IAnalyticsService> analytics;
     std::unique_ptr<ICrashReportService> crash;
     std::unique_ptr<IWebPageService> web;
+    std::unique_ptr<IAttributionService> attribution;
+    std::unique_ptr<ISocialService> social;
 };
 Current& C() {
     static Current c;
@@ -32,6 +34,13 @@ IWebPageService& CloudServices::Web() {
     return Get<LocalWebPageService>(C().web);
 }
 
+IAttributionService& CloudServices::Attribution() {
+    return Get<LocalAttributionService>(C().attribution);
+}
+ISocialService& CloudServices::Social() {
+    return Get<LocalSocialService>(C().social);
+}
+
 void CloudServices::SetSuite(std::unique_ptr<ICloudSuite> s) {
     C().suite = std::move(s);
 }
@@ -43,6 +52,13 @@ void CloudServices::SetCrash(std::unique_ptr<ICrashReportService> s) {
 }
 void CloudServices::SetWeb(std::unique_ptr<IWebPageService> s) {
     C().web = std::move(s);
+}
+
+void CloudServices::SetAttribution(std::unique_ptr<IAttributionService> s) {
+    C().attribution = std::move(s);
+}
+void CloudServices::SetSocial(std::unique_ptr<ISocialService> s) {
+    C().social = std::move(s);
 }
 
 void CloudServices::Reset() {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/cloud/AnalyticsService.h"
+#include "engine/cloud/AttributionService.h"
 #include "engine/cloud/CloudSuite.h"
 #include "engine/cloud/CrashReportService.h"
 #include "engine/cloud/WebPageService.h"
@@ -16,11 +17,15 @@ public:
     static IAnalyticsService& Analytics();
     static ICrashReportService& Crash();
     static IWebPageService& Web();
+    static IAttributionService& Attribution();
+    static ISocialService& Social();
 
     static void SetSuite(std::unique_ptr<ICloudSuite> s);
     static void SetAnalytics(std::unique_ptr<IAnalyticsService> s);
     static void SetCrash(std::unique_ptr<ICrashReportService> s);
     static void SetWeb(std::unique_ptr<IWebPageService> s);
+    static void SetAttribution(std::unique_ptr<IAttributionService> s);
+    static void SetSocial(std::unique_ptr<ISocialService> s);
     // Back to fresh local services (tests, a new run in the same process).
     static void Reset();
 };
