@@ -314,11 +314,12 @@ void OlvoSDK::InitAdjustService(const std::string& firebaseId) {
     engine::AttributionHandlers h;
     h.onStarted = [live](std::string adjustId, std::string idfv, std::string idfa) {
         if (!live()) return;
-        // Ids appear masked in the log; the stored and reported values are whole.
-        engine::Debug::Log("[Olvo] --- OnAdjustInitComplete:  adjustId:" + engine::cloud::MaskId(adjustId) +
-                           "  idfv:" + engine::cloud::MaskId(idfv) + "  idfa:" + engine::cloud::MaskId(idfa));
         for (std::string* id : {&adjustId, &idfv, &idfa})
             if (id->empty()) *id = "not_set";
+        // Ids appear masked in the log; the stored and reported values are whole.
+        auto shown = [](const std::string& id) { return id == "not_set" ? id : engine::cloud::MaskId(id); };
+        engine::Debug::Log("[Olvo] --- OnAdjustInitComplete:  adjustId:" + shown(adjustId) +
+                           "  idfv:" + shown(idfv) + "  idfa:" + shown(idfa));
         QZTConfig::SetAdjustIds(adjustId, idfv, idfa);
         Analytics::SetUserProperty("adjust_id", adjustId);
         Analytics::SetUserProperty("idfv", idfv);

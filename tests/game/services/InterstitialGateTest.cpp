@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "framework/core/EventKit.h"
+#include "game/data/GameConst.h"
 #include "game/data/GameInterADRemoteConfig.h"
 #include "game/data/LocalData.h"
 #include "game/data/PlayerData.h"
@@ -134,6 +136,25 @@ TEST_F(InterstitialGateTest, ADismissedInterstitialStartsTheCoolDownAndAClockMov
     EXPECT_EQ(done, 1);
     EXPECT_FALSE(AdsTestKit::Mediation().IsShowingFullScreen());
     EXPECT_EQ(LocalData::Instance().last_play_interstitial_time, 1050);
+}
+
+TEST_F(InterstitialGateTest, AnInterstitialThatCannotShowLetsTheCallerGoOnStampsNothingAndTakesTheWarningBack) {
+    Serve(true, 0, 60);
+    ASSERT_NO_FATAL_FAILURE(Ads(true, true));
+    now = 1000;
+    LocalData::Instance().UpdateInterstitialTime(0);
+    std::vector<std::string> timeline;
+    App::Event()->AddEvent(GameConst::Event_ShowADSwitch2Background,
+                           EventDelegate<>([&] { timeline.push_back("switch"); }));
+    App::Event()->AddEvent(GameConst::Event_ShowADSwitch2BackgroundCancel,
+                           EventDelegate<>([&] { timeline.push_back("cancel"); }));
+    AdsTestKit::Mediation().FailNextDisplay(engine::AdFormat::Interstitial);
+    OlvoSDKService::TryShowInterAD("main_start", [&] { timeline.push_back("done"); });
+    Frames(10);
+    EXPECT_FALSE(AdsTestKit::Mediation().IsShowingFullScreen());
+    EXPECT_EQ(timeline, (std::vector<std::string>{"switch", "cancel", "done"}))
+        << "the level screen's warning is taken back before the caller goes on";
+    EXPECT_EQ(LocalData::Instance().last_play_interstitial_time, 0) << "no cool-down for what never showed";
 }
 
 } // namespace
