@@ -1,5 +1,7 @@
 #include "sdk/KeywordsManager.h"
 
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/cloud/CloudCommon.h"

@@ -158,8 +158,8 @@ void OlvoDebugger::Show(bool adStatus) {
         for (const auto& t : _tabs)
             tabs.push_back({t.name, toRows(t.options)});
     }
-    _page.Show(adStatus ? "Advertisement status" : "Olvo SDK " + OlvoSDK::Version + " debugger", std::move(tabs),
-               0, [this] { Closed(); });
+    _page.Show(adStatus ? "Advertisement status" : "Olvo SDK " + OlvoSDK::Version + " debugger",
+               std::move(tabs), 0, [this] { Closed(); });
     OlvoSDKCallbacks::SDK::InvokeOnDebuggerDisplayed(true);
 }
 

@@ -303,8 +303,8 @@ void OlvoSDK::OnGetFirebaseId(const std::string& fid) {
 
 void OlvoSDK::InitAdjustService(const std::string& firebaseId) {
     const OlvoSettings& settings = Settings();
-    engine::AttributionStart start{settings.AdjustSetting.androidAppToken, settings.QZTSetting.fbAppId, firebaseId,
-                                   DeviceId()};
+    engine::AttributionStart start{settings.AdjustSetting.androidAppToken, settings.QZTSetting.fbAppId,
+                                   firebaseId, DeviceId()};
     engine::Ref<OlvoSDK> self(this);
     uint64_t generation = _generation;
     auto live = [self, generation]() -> OlvoSDK* {

@@ -21,7 +21,8 @@ std::string InstallId() {
     std::string text;
     if (AtomicFile::Read(path, text)) {
         auto j = nlohmann::json::parse(text, nullptr, false);
-        if (j.is_object() && j.contains("adid") && j["adid"].is_string() && !j["adid"].get<std::string>().empty())
+        if (j.is_object() && j.contains("adid") && j["adid"].is_string() &&
+            !j["adid"].get<std::string>().empty())
             return j["adid"].get<std::string>();
         Debug::LogWarning("[Attribution] unreadable " + path + "; the install gets a new id");
     }
@@ -36,7 +37,8 @@ std::string InstallId() {
 } // namespace
 
 void LocalAttributionService::Start(const AttributionStart& start, AttributionHandlers handlers) {
-    if (start.appToken.empty()) Debug::Log("[Attribution] no app token: installs are attributed locally only");
+    if (start.appToken.empty())
+        Debug::Log("[Attribution] no app token: installs are attributed locally only");
     Debug::Log("[Attribution] start: token " + Masked(start.appToken) + ", installation " +
                Masked(start.installationId) + ", device " + Masked(start.deviceId));
     cloud::AppendJsonLine(EventsFile(), {{"time", cloud::NowMillis()},

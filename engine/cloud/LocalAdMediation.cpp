@@ -416,7 +416,8 @@ void LocalAdMediation::ShowDebugger() {
         std::string state = u.ready ? "ready" : u.loading ? "loading" : "empty";
         if (u.format == AdFormat::Banner) state += u.visible ? ", visible" : ", hidden";
         if (u.creative > 0) state += ", creative #" + std::to_string(u.creative);
-        rows.push_back({std::string(AdFormatName(u.format)) + " " + cloud::MaskId(id), state, false, nullptr});
+        rows.push_back(
+            {std::string(AdFormatName(u.format)) + " " + cloud::MaskId(id), state, false, nullptr});
         text += std::string(" ") + AdFormatName(u.format) + " " + cloud::MaskId(id) + " " + state;
     }
     Debug::Log(text);

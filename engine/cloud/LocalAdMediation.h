@@ -10,8 +10,9 @@
 // countdown is over. While a panel covers the game the application loses focus and pauses, and resumes when
 // it closes, as a real full-screen advertisement causes. "ads.viewer" plays the viewer in unattended runs:
 // "player" (default: someone taps), "watch" (closes once the countdown is over) or "close" (closes
-// as soon as the close button shows). ShowDebugger draws the network's own page (ServicePage) of its units. Every event is appended to "Ads/ad_events.jsonl" in the data
-// folder with unit ids masked; load requests carry the targeting keywords when there are any.
+// as soon as the close button shows). ShowDebugger draws the network's own page (ServicePage) of its units.
+// Every event is appended to "Ads/ad_events.jsonl" in the data folder with unit ids masked; load requests
+// carry the targeting keywords when there are any.
 #pragma once
 #include <cstdint>
 #include <functional>

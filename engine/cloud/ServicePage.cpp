@@ -40,6 +40,11 @@ EngineHooks& Hooks() {
     return hooks;
 }
 
+// Rows drawn of `count`: all when they fit, else all but the last place, which counts the rest.
+size_t Shown(size_t count) {
+    return count > ServicePage::MaxRows ? ServicePage::MaxRows - 1 : count;
+}
+
 RectTransform* RectOf(GameObject* go) {
     return static_cast<RectTransform*>(go->transform());
 }
@@ -152,19 +157,18 @@ void ServicePage::Build() {
     header->AddComponent<Image>()->SetColor(kTeal);
     Label("txt_title", header->transform(), _title, 50, kCream, TextAnchor::MiddleLeft, true, {40, 0},
           {-190, 0});
-    GameObject* close = Box("btn_close", header->transform(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-16, 0},
-                            {150, 144});
+    GameObject* close =
+        Box("btn_close", header->transform(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-16, 0}, {150, 144});
     close->AddComponent<Image>()->SetColor(kGold);
     Label("txt", close->transform(), "X", 64, kTeal, TextAnchor::MiddleCenter, true);
 
     const bool tabbed = _tabs.size() > 1 || !_tabs.front().name.empty();
     float rowsTop = kHeaderHeight + 20.f;
     if (tabbed) {
-        GameObject* bar =
-            Box("tabs", top, {0, 1}, {1, 1}, {0.5f, 1}, {0, -kTabsTop}, {-40, kTabsHeight});
+        GameObject* bar = Box("tabs", top, {0, 1}, {1, 1}, {0.5f, 1}, {0, -kTabsTop}, {-40, kTabsHeight});
         const float gap = 12.f;
-        const float w = (kWidth - 40.f - gap * static_cast<float>(_tabs.size() - 1)) /
-                        static_cast<float>(_tabs.size());
+        const float w =
+            (kWidth - 40.f - gap * static_cast<float>(_tabs.size() - 1)) / static_cast<float>(_tabs.size());
         for (size_t i = 0; i < _tabs.size(); ++i) {
             const bool on = i == _selected;
             GameObject* tab = Box("tab_" + std::to_string(i), bar->transform(), {0, 0}, {0, 1}, {0, 0.5f},
@@ -180,7 +184,7 @@ void ServicePage::Build() {
     RectOf(list)->SetOffsetMin({20, 20});
     RectOf(list)->SetOffsetMax({-20, -rowsTop});
     const auto& rows = _tabs[_selected].rows;
-    const size_t shown = rows.size() > MaxRows ? MaxRows - 1 : rows.size();
+    const size_t shown = Shown(rows.size());
     auto place = [&](size_t i) {
         GameObject* row = Box("row_" + std::to_string(i), list->transform(), {0, 1}, {1, 1}, {0.5f, 1},
                               {0, -static_cast<float>(i) * (RowHeight + kRowGap)}, {0, RowHeight});
@@ -193,8 +197,8 @@ void ServicePage::Build() {
         const float right = r.copy ? -180.f : -24.f;
         Label("txt_name", row->transform(), r.name, 34, kTeal, TextAnchor::MiddleLeft, true, {24, 0},
               {-(kWidth - 40.f) + 380.f, 0});
-        Label("txt_content", row->transform(), r.content.empty() && r.onTap ? "(tap)" : r.content, 34,
-              kInk, TextAnchor::MiddleLeft, false, {400, 0}, {right, 0});
+        Label("txt_content", row->transform(), r.content.empty() && r.onTap ? "(tap)" : r.content, 34, kInk,
+              TextAnchor::MiddleLeft, false, {400, 0}, {right, 0});
         if (r.copy) {
             GameObject* copy = Box("btn_copy", row->transform(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-8, 0},
                                    {160, RowHeight - 10.f});
@@ -221,7 +225,7 @@ void ServicePage::ReadTaps() {
             return;
         }
     const auto& rows = _tabs[_selected].rows;
-    for (size_t i = 0; i < rows.size() && i < MaxRows; ++i) {
+    for (size_t i = 0; i < Shown(rows.size()); ++i) {
         const std::string path = RowPath(i);
         if (rows[i].copy && TappedThisFrame(root, (path + "/btn_copy").c_str())) {
             Clipboard::SetText(rows[i].content);

@@ -25,7 +25,8 @@ void Clipboard::SetText(const std::string& text) {
         Copy() = text;
     }
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetClipboardText(text.c_str()) != 0)
-        Debug::LogWarning(std::string("[Clipboard] the desktop clipboard refused the text: ") + SDL_GetError());
+        Debug::LogWarning(std::string("[Clipboard] the desktop clipboard refused the text: ") +
+                          SDL_GetError());
 }
 
 std::string Clipboard::Text() {

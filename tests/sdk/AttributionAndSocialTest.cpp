@@ -34,7 +34,8 @@ protected:
                           .Build();
         OlvoSDK::Init(config, nullptr);
         OlvoSDK::LogEvent("probe", nlohmann::json::object(), -1); // held until each channel's service answers
-        ASSERT_TRUE(FramesUntil([] { return !QZTConfig::ADJUST_ID().empty() && !QZTConfig::ADJUST_ADID().empty(); }));
+        ASSERT_TRUE(
+            FramesUntil([] { return !QZTConfig::ADJUST_ID().empty() && !QZTConfig::ADJUST_ADID().empty(); }));
         Frames(5);
     }
     static bool HasProbe(const std::string& channel) {

@@ -40,7 +40,8 @@ protected:
     }
     // The keywords of the network's first load request ("none" when the line has none).
     static std::string FirstLoadKeywords() {
-        for (auto& l : engine::cloud::ReadJsonLines(engine::cloud::DataFile(engine::LocalAdMediation::EventsFile)))
+        for (auto& l :
+             engine::cloud::ReadJsonLines(engine::cloud::DataFile(engine::LocalAdMediation::EventsFile)))
             if (l["event"] == "load") return l.contains("keywords") ? l["keywords"].dump() : "none";
         return "no load";
     }
@@ -76,11 +77,21 @@ TEST_F(KeywordsAndABTestTest, APlayerFirstSeenAfterInstallIsSkippedAndBadRulesGi
         const char* logged;
     };
     const std::vector<Case> cases = {
-        {"not a new install", true, R"([{"keyword":"early"}])", {}, "User is not new installing. Skip user...."},
-        {"rules that are no list", false, R"({"keyword":"early"})", {"lt:0", "b_level:0"},
+        {"not a new install",
+         true,
+         R"([{"keyword":"early"}])",
+         {},
+         "User is not new installing. Skip user...."},
+        {"rules that are no list",
+         false,
+         R"({"keyword":"early"})",
+         {"lt:0", "b_level:0"},
          "[Keywords] unreadable olvo_keywords: not a list of rules"},
-        {"a bound that is no integer", false, R"([{"keyword":"early","max_days":"3"}])",
-         {"lt:0", "b_level:0"}, "max_days is not an integer"},
+        {"a bound that is no integer",
+         false,
+         R"([{"keyword":"early","max_days":"3"}])",
+         {"lt:0", "b_level:0"},
+         "max_days is not an integer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -97,8 +108,9 @@ TEST_F(KeywordsAndABTestTest, APlayerFirstSeenAfterInstallIsSkippedAndBadRulesGi
 
 TEST_F(KeywordsAndABTestTest, EveryFetchMakesTheABGroupsUserPropertiesAndSkipsWhatIsNoGroupName) {
     engine::AppConfig::Set("remoteConfig.source",
-                           WriteFile("remote.json", R"({"ab_button":"green","ab_price":"b-2","ab_bad":"x y!",)"
-                                                    R"("ab_":"a","plain":"1"})"));
+                           WriteFile("remote.json",
+                                     R"({"ab_button":"green","ab_price":"b-2","ab_bad":"x y!",)"
+                                     R"("ab_":"a","plain":"1"})"));
     OlvoSDK::Init(nullptr);
     ASSERT_TRUE(FramesUntil([] { return !ABTestManager::Groups().empty(); }));
     EXPECT_EQ(ABTestManager::Groups(),

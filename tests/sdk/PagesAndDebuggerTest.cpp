@@ -10,10 +10,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
-#include "support/AdsTestKit.h"
 #include "sdk/ADService.h"
 #include "sdk/OlvoDebugger.h"
 #include "sdk/OlvoSDK.h"
+#include "support/AdsTestKit.h"
 #include "support/SdkFixture.h"
 
 namespace {
@@ -187,6 +187,25 @@ TEST_F(DebuggerPageTest, TheAdStatusViewShowsEachUnitAndOpensTheNetworksOwnPageO
     EXPECT_NE(Page(), nullptr);
     ASSERT_TRUE(Tap(Page(), "header/btn_close"));
     EXPECT_EQ(Page(), nullptr);
+}
+
+TEST_F(DebuggerPageTest, RowsBeyondThePageAreCountedInItsLastPlaceWhichRunsNothing) {
+    std::vector<engine::ServicePage::Row> rows;
+    int tapped = -1;
+    for (int i = 0; i < 20; ++i)
+        rows.push_back({"row " + std::to_string(i), "", false, [&tapped, i] { tapped = i; }});
+    engine::ServicePage page;
+    page.Show("Long", {{"", rows}}, 0, nullptr);
+    Frames(1);
+    const size_t last = engine::ServicePage::MaxRows - 1;
+    EXPECT_EQ(TextAt(page.Root(), engine::ServicePage::RowPath(last - 1) + "/txt_name"), "row 13");
+    EXPECT_EQ(TextAt(page.Root(), engine::ServicePage::RowPath(last) + "/txt_more"),
+              "+ 6 more rows not shown");
+    ASSERT_TRUE(Tap(page.Root(), engine::ServicePage::RowPath(last)));
+    EXPECT_EQ(tapped, -1);
+    ASSERT_TRUE(Tap(page.Root(), engine::ServicePage::RowPath(3)));
+    EXPECT_EQ(tapped, 3);
+    page.Discard();
 }
 
 } // namespace

@@ -36,10 +36,10 @@ protected:
         GameFixture::TearDown();
     }
     static void Serve(bool enable, int passLevel, int coldTime) {
-        testsupport::SetRemoteValues({{"inter_ad_config", nlohmann::json{{"enable", enable},
-                                                                         {"pass_level", passLevel},
-                                                                         {"cold_time", coldTime}}
-                                                              .dump()}});
+        testsupport::SetRemoteValues(
+            {{"inter_ad_config",
+              nlohmann::json{{"enable", enable}, {"pass_level", passLevel}, {"cold_time", coldTime}}
+                  .dump()}});
         RemoteConfig::Reset();
     }
     // The advertisement service started with every unit loaded, or none at all.
@@ -61,8 +61,8 @@ TEST_F(InterstitialGateTest, RulesApplyInOrderAndEachRefusalIsNamed) {
         int64_t lastStamp; // the last interstitial, against now = 1000
         bool started, loaded;
         bool open;
-        const char* reason;   // "" when open
-        int64_t stampAfter;   // the stored stamp after the check
+        const char* reason; // "" when open
+        int64_t stampAfter; // the stored stamp after the check
     };
     const std::vector<Case> cases = {
         {"every rule passes", false, true, 4, 900, true, true, true, "", 900},
@@ -118,9 +118,8 @@ TEST_F(InterstitialGateTest, ADismissedInterstitialStartsTheCoolDownAndAClockMov
         int remain;
     };
     // 1060 opens; the clock then moves back to 995: refused, and the minute runs again from 995.
-    const std::vector<Step> steps = {{1000, false, 60}, {1059, false, 1}, {1060, true, 0},
-                                     {1200, true, 0},   {995, false, 60}, {1054, false, 1},
-                                     {1055, true, 0}};
+    const std::vector<Step> steps = {{1000, false, 60}, {1059, false, 1}, {1060, true, 0}, {1200, true, 0},
+                                     {995, false, 60},  {1054, false, 1}, {1055, true, 0}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.now);
         now = s.now;
@@ -138,7 +137,8 @@ TEST_F(InterstitialGateTest, ADismissedInterstitialStartsTheCoolDownAndAClockMov
     EXPECT_EQ(LocalData::Instance().last_play_interstitial_time, 1050);
 }
 
-TEST_F(InterstitialGateTest, AnInterstitialThatCannotShowLetsTheCallerGoOnStampsNothingAndTakesTheWarningBack) {
+TEST_F(InterstitialGateTest,
+       AnInterstitialThatCannotShowLetsTheCallerGoOnStampsNothingAndTakesTheWarningBack) {
     Serve(true, 0, 60);
     ASSERT_NO_FATAL_FAILURE(Ads(true, true));
     now = 1000;
