@@ -61,7 +61,7 @@ protected:
     // The interstitial that greets level 1, closed once it may be; then the cool-down is let pass
     // and the level won: the second one covers the start of the success screen.
     void WinUnderAnInterstitial() {
-        PlayFromHome(1);
+        ASSERT_NO_FATAL_FAILURE(PlayFromHome(1));
         ASSERT_TRUE(StepUntil([] { return Ads().IsShowingFullScreen(); }, 300)) << "main_start";
         EXPECT_EQ(OlvoSDKService::LastInterADCategory(), "main_start");
         Seconds(1.1f);
@@ -80,7 +80,7 @@ protected:
     }
     // Level 0 with an empty wallet: the hint button offers a video.
     void HintUnderAVideo() {
-        PlayFromHome(0);
+        ASSERT_NO_FATAL_FAILURE(PlayFromHome(0));
         PlayerData::Instance().hint = 0;
         PlayerData::Instance().coin = 0;
         ASSERT_TRUE(StepUntil([] { return Olvo::OlvoSDK::IsRewardAdReady(); }, 400));
@@ -89,7 +89,7 @@ protected:
         Seconds(0.3f);
     }
     void BannerUnderTheLevelPanel() {
-        PlayFromHome(0);
+        ASSERT_NO_FATAL_FAILURE(PlayFromHome(0));
         ASSERT_TRUE(StepUntil([] { return Ads().BannerStrip() != nullptr; }, 400));
         Seconds(0.5f);
     }
@@ -104,7 +104,7 @@ protected:
 };
 
 TEST_F(AdsStory, AnInterstitialCoversTheGameAfterAWinPastTheGatesLevelAndTheSuccessScreenFollows) {
-    WinUnderAnInterstitial();
+    ASSERT_NO_FATAL_FAILURE(WinUnderAnInterstitial());
     Picture shot = pictures::ReadScreen();
     EXPECT_LE(Distance(shot.At(10, 470), {0x1f, 0x5f, 0x63}), 30) << "the backdrop covers the screen";
     EXPECT_LE(Distance(shot.At(40, 200), {0xff, 0xf4, 0xdf}), 30) << "the cream creative card";
@@ -118,7 +118,7 @@ TEST_F(AdsStory, AnInterstitialCoversTheGameAfterAWinPastTheGatesLevelAndTheSucc
 }
 
 TEST_F(AdsStory, TheHintButtonsVideoPaysOnlyWhenWatchedAndAFailedOneLeavesNoPauseWarningBehind) {
-    HintUnderAVideo();
+    ASSERT_NO_FATAL_FAILURE(HintUnderAVideo());
     Picture shot = pictures::ReadScreen();
     EXPECT_LE(Distance(shot.At(10, 470), {0x1f, 0x5f, 0x63}), 30) << "the backdrop covers the screen";
     EXPECT_TRUE(Ads().CanClose()) << "a video may be left at any time";
@@ -142,14 +142,14 @@ TEST_F(AdsStory, TheHintButtonsVideoPaysOnlyWhenWatchedAndAFailedOneLeavesNoPaus
 }
 
 TEST_F(AdsStory, TheBannerLiesInTheRoomUnderTheLevelPanel) {
-    BannerUnderTheLevelPanel();
+    ASSERT_NO_FATAL_FAILURE(BannerUnderTheLevelPanel());
     Picture shot = pictures::ReadScreen();
     EXPECT_LE(Distance(shot.At(135, 465), {0xf2, 0xd8, 0xa7}), 40) << "the sand banner card";
     EXPECT_LE(Distance(shot.At(40, 395), {0xff, 0xf4, 0xdf}), 30) << "the info panel is still in view";
 }
 
 TEST_F(AdsStory, TheConsentDialogIsAskedOnceAndItsAnswerKept) {
-    ConsentAsked();
+    ASSERT_NO_FATAL_FAILURE(ConsentAsked());
     Picture shot = pictures::ReadScreen();
     EXPECT_LE(Distance(shot.At(135, 240), {0xff, 0xf4, 0xdf}), 30) << "the cream dialog";
     // Over the splash, which lies on a high layer of its own: the sky around the dialog is dimmed.
@@ -194,25 +194,25 @@ protected:
 
 TEST_F(AdsDocs, WritesTheInterstitial) {
     if (!pictures::Updating()) GTEST_SKIP() << "only when references are refreshed";
-    WinUnderAnInterstitial();
+    ASSERT_NO_FATAL_FAILURE(WinUnderAnInterstitial());
     Save("ad_interstitial.png");
 }
 
 TEST_F(AdsDocs, WritesTheRewardedVideo) {
     if (!pictures::Updating()) GTEST_SKIP() << "only when references are refreshed";
-    HintUnderAVideo();
+    ASSERT_NO_FATAL_FAILURE(HintUnderAVideo());
     Save("ad_rewarded.png");
 }
 
 TEST_F(AdsDocs, WritesTheBanner) {
     if (!pictures::Updating()) GTEST_SKIP() << "only when references are refreshed";
-    BannerUnderTheLevelPanel();
+    ASSERT_NO_FATAL_FAILURE(BannerUnderTheLevelPanel());
     Save("ad_banner.png");
 }
 
 TEST_F(AdsDocs, WritesTheSdkDebugger) {
     if (!pictures::Updating()) GTEST_SKIP() << "only when references are refreshed";
-    BannerUnderTheLevelPanel();
+    ASSERT_NO_FATAL_FAILURE(BannerUnderTheLevelPanel());
     ASSERT_TRUE(StepUntil([] { return Olvo::OlvoSDK::IsServiceReady(); }, 300));
     ASSERT_TRUE(Olvo::OlvoSDK::ShowDebugger());
     Frames(2);
@@ -224,7 +224,7 @@ TEST_F(AdsDocs, WritesTheSdkDebugger) {
 
 TEST_F(AdsDocs, WritesTheConsentDialog) {
     if (!pictures::Updating()) GTEST_SKIP() << "only when references are refreshed";
-    ConsentAsked();
+    ASSERT_NO_FATAL_FAILURE(ConsentAsked());
     Save("consent.png");
 }
 

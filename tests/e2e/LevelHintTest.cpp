@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(LevelHintTest, AHintFromStockThenOneBoughtWithCoinsEachPointAtTheNextTreasure) {
-    PlayFromHome(0);
+    ASSERT_NO_FATAL_FAILURE(PlayFromHome(0));
     PlayerData& player = PlayerData::Instance();
     const int hints = player.hint;
     ASSERT_GE(hints, 1);

@@ -11,7 +11,7 @@ namespace {
 class LevelNewPlayerTest : public LevelPlayFixture {};
 
 TEST_F(LevelNewPlayerTest, ANewPlayerLearnsThroughTheTutorialAndWinsLevelZero) {
-    StartNewPlayer();
+    ASSERT_NO_FATAL_FAILURE(StartNewPlayer());
     EXPECT_EQ(ShownHome(), nullptr) << "no home screen before the first level";
     EXPECT_EQ(Controller().LevelId(), "l01_kitchen_normal");
     TutorialView* tutorial = App::UI()->GetUI<TutorialView>();

@@ -22,13 +22,13 @@ class LevelScreenshotTest : public LevelPlayFixture {
 protected:
     // The first level of a returning player, its entrance over and its list settled.
     void StartLevel() {
-        PlayFromHome(0);
+        ASSERT_NO_FATAL_FAILURE(PlayFromHome(0));
         Seconds(1);
     }
 };
 
 TEST_F(LevelScreenshotTest, TheStartOfALevelMatchesItsReference) {
-    StartLevel();
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
     Picture shot = pictures::ReadScreen();
     ASSERT_EQ(shot.width, screenWidth);
     const std::string reference = std::string(VT_SOURCE_DIR) + "/tests/data/e2e/level_start.png";
@@ -67,7 +67,7 @@ protected:
 
 TEST_F(LevelScreenshotDocsTest, WritesTheLevelPicturesOfTheNotes) {
     if (!Updating()) GTEST_SKIP() << "only when references are refreshed";
-    StartLevel();
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
     Save("level_start.png");
 
     TapItem(Remaining().front());

@@ -35,7 +35,7 @@ protected:
 
 TEST_F(LevelStagesTest, AStageLevelIsPlayedThroughItsStagesToTheWin) {
     PutDownloaded("l03_harbour_theme");
-    PlayFromHome(2);
+    ASSERT_NO_FATAL_FAILURE(PlayFromHome(2));
     ASSERT_EQ(Controller().LevelId(), "l03_harbour_theme");
     auto* mode = dynamic_cast<StageDisplayGamePlay*>(Controller().GamePlay());
     ASSERT_NE(mode, nullptr);
@@ -88,7 +88,7 @@ TEST_F(LevelStagesTest, AStageLevelIsPlayedThroughItsStagesToTheWin) {
 
 TEST_F(LevelStagesTest, AfterTheLastFindThePauseIsRefusedUntilTheWin) {
     PutDownloaded("l03_harbour_theme");
-    PlayFromHome(2);
+    ASSERT_NO_FATAL_FAILURE(PlayFromHome(2));
     if (auto* prompt = App::UI()->GetUI<LevelPromptsView>()) { // the theme level's prompt
         Seconds(0.5f);
         TapWidget(prompt->btn_play->transform());

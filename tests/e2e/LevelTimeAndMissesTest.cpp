@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(LevelTimeAndMissesTest, MissesLeaveMarksCountTheAllowanceDownAndTheLastOneFails) {
-    PlayFromHome(1, [](MainDBItemConfig& r) { r.life = 3; });
+    ASSERT_NO_FATAL_FAILURE(PlayFromHome(1, [](MainDBItemConfig& r) { r.life = 3; }));
     RadaVevLevelView* view = View();
     ASSERT_TRUE(view->rect_life_info->gameObject()->activeSelf());
     EXPECT_EQ(Label(view->txt_life), "3");
@@ -62,7 +62,7 @@ TEST_F(LevelTimeAndMissesTest, MissesLeaveMarksCountTheAllowanceDownAndTheLastOn
 }
 
 TEST_F(LevelTimeAndMissesTest, ACountdownThatRunsOutFailsTheLevel) {
-    PlayFromHome(1, [](MainDBItemConfig& r) { r.time = 4; });
+    ASSERT_NO_FATAL_FAILURE(PlayFromHome(1, [](MainDBItemConfig& r) { r.time = 4; }));
     RadaVevLevelView* view = View();
     EXPECT_EQ(Label(view->txt_time), "00:04");
     Seconds(1.6f);
@@ -73,7 +73,7 @@ TEST_F(LevelTimeAndMissesTest, ACountdownThatRunsOutFailsTheLevel) {
 }
 
 TEST_F(LevelTimeAndMissesTest, ACountdownThatRunsOutUnderThePauseEndsOnTheHomeScreen) {
-    PlayFromHome(1, [](MainDBItemConfig& r) { r.time = 3; });
+    ASSERT_NO_FATAL_FAILURE(PlayFromHome(1, [](MainDBItemConfig& r) { r.time = 3; }));
     input->Key(Now(), engine::KeyCode::Escape);
     ASSERT_TRUE(StepUntil([] { return App::UI()->GetUI<LevelPauseView>() != nullptr; }, 30)) << "paused";
     ASSERT_TRUE(StepUntil([] { return ShownHome() != nullptr; }, 400)) << "time out, paused or not";

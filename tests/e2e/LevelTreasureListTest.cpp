@@ -54,7 +54,7 @@ protected:
 };
 
 TEST_F(LevelTreasureListTest, InTheAllModeCompletedCellsMoveToTheEndInTheOrderTheyWereCompleted) {
-    PlayFromHome(0);
+    ASSERT_NO_FATAL_FAILURE(PlayFromHome(0));
     ASSERT_NE(dynamic_cast<AllDisplayGamePlay*>(Controller().GamePlay()), nullptr);
     std::vector<std::string> start = ListOrder();
     ASSERT_GE(start.size(), 3u);

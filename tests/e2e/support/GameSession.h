@@ -112,6 +112,9 @@ protected:
             log.push_back(line);
             if (level == engine::LogLevel::Exception) exceptions.push_back(line);
         });
+        // The start-up procedure and kits are process-wide: what this run installs is put back as it
+        // was when the run ends, so a later test's host in this process does not run the launcher.
+        _savedRegistry = App::SaveKitRegistry();
         ResKit::InstallIntoHost();
         ProcedureLauncher::InstallIntoHost();
         engine::SceneManager::CreateScene("Launch");
@@ -409,7 +412,10 @@ private:
         engine::Platform::ResetCache();
         UIUtils::ResetCache();
         LogKit::SetLogger(nullptr);
+        if (_savedRegistry) App::RestoreKitRegistry(std::move(*_savedRegistry));
+        _savedRegistry.reset();
     }
     bool _running = false;
+    std::optional<App::SavedKitRegistry> _savedRegistry;
     int _sink = 0;
 };
