@@ -101,6 +101,8 @@ struct EngineScene {
         o.width = ScreenW;
         o.height = ScreenH;
         o.vsync = false;
+        // The screen stands still: every frame redraws all of it, as the baseline does.
+        o.fullRedraw = true;
         if (!Graphics::Init(o)) return;
         Layout lay;
         auto* camGo = GameObject::Create("MapCamera");

@@ -111,13 +111,16 @@ Scene Build(bool withMap) {
 
 void EngineFrame(benchmark::State& state, bool withMap) {
     Scene s = Build(withMap);
-    // The headless device draws as it is called: the pixels are there when the frame returns.
+    // The scene stands still: every frame redraws the whole screen, so the figure is the drawing's, as
+    // the raw loop's is (the pixels are there when the frame returns).
+    Graphics::SetFullRedraw(true);
     for (auto _ : state) {
         RenderSystem::RenderFrame();
         Graphics::Present();
         benchmark::ClobberMemory();
     }
     state.counters["draws"] = static_cast<double>(Graphics::DrawCallsThisFrame());
+    Graphics::SetFullRedraw(false);
     Engine::Instance().Reset();
     Graphics::Shutdown();
 }

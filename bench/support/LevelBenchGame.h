@@ -1,6 +1,7 @@
 // The game as the level benchmarks run it: a fresh engine over a temporary data folder, the app host,
 // the player's records, a game camera and level links that open no popups; on request the 1080x1920
-// software surface and the real level screen (UI root, past the tutorial). Everything goes again at the
+// software surface (or a window) and the real level screen (UI root, past the tutorial), and a collect
+// flight on it. Everything goes again at the
 // end. It measures and checks nothing itself.
 #pragma once
 #include <cstdlib>
@@ -13,15 +14,22 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/pool/GameObjectPool.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "framework/core/App.h"
 #include "framework/ui/UIKit.h"
 #include "game/data/CoroutineUtil.h"
+#include "game/data/GameConst.h"
 #include "game/data/LocalData.h"
 #include "game/data/PlayerData.h"
+#include "game/data/UIPool.h"
 #include "game/level/LevelLinks.h"
 #include "game/level/RadaVevLevelController.h"
+#include "game/level/TreasureItem.h"
+#include "game/level/screen/RadaVevLevelLogic.h"
+#include "game/level/screen/RadaVevLevelView.h"
+#include "game/level/widgets/TreasureCollectItem.h"
 
 class LevelBenchGame {
 public:
@@ -30,6 +38,8 @@ public:
         std::string dirTemplate = "/tmp/vt_bench_level_XXXXXX";
         // The 1080x1920 software surface (shut down again at the end).
         bool graphics = false;
+        // With `graphics`: a window on the display ($DISPLAY) instead of the software surface.
+        bool window = false;
         // The UI kit and root with a player past the tutorial, and level links that open the level screen
         // for real; without it no view opens at all.
         bool levelScreen = false;
@@ -47,7 +57,9 @@ public:
             engine::Graphics::Options g;
             g.width = 1080;
             g.height = 1920;
-            engine::Graphics::Init(g);
+            g.headless = !options.window;
+            g.vsync = false;
+            graphicsReady = engine::Graphics::Init(g);
         }
         engine::SceneManager::CreateScene("Bench");
         if (options.levelScreen) UIKit::Install();
@@ -109,8 +121,36 @@ public:
         return Run(load);
     }
 
+    // The level screen, once it has opened (levelScreen).
+    static RadaVevLevelView* View() { return App::UI() ? App::UI()->GetUI<RadaVevLevelView>() : nullptr; }
+    static RadaVevLevelLogic* Logic() { return View() ? View()->LevelLogic() : nullptr; }
+    // Runs frames until the level screen's enter transition is over; false if it never ends.
+    static bool EnterLevelScreen() {
+        for (int i = 0; i < 240 && !(Logic() && Logic()->IsEnterComplete()); ++i)
+            engine::Engine::Instance().RunFrame();
+        return Logic() && Logic()->IsEnterComplete();
+    }
+    // One found item on its way: the collect item from the screen's pool flies from the middle of the
+    // map into the n-th cell of the list, with the explosion where the tap was.
+    static void StartFlight(int n) {
+        RadaVevLevelLogic* logic = Logic();
+        auto& pools = logic->LevelPools();
+        auto it = pools.find(RadaVevLevelLogic::CollectPoolName);
+        if (it == pools.end() || !it->second) return;
+        auto& cells = logic->TreasureItems().Entries();
+        TreasureItem* cell = cells[static_cast<size_t>(n) % cells.size()].second.Get();
+        engine::GameObject* go = it->second->Spawn({100, 100, 0}, View()->transform());
+        auto* item = go ? go->GetComponent<TreasureCollectItem>() : nullptr;
+        if (!item || !cell) return;
+        item->SetFlyStartPos(RadaVevLevelController::Instance().GetTreasureSprite(cell->id), {0, 200});
+        if (UIPool* pool = UIPool::Instance(); pool && pool->GetPool(GameConst::Pool_FX_Explosion03))
+            pool->ShowExplosion03(go->transform()->position(), RadaVevLevelLogic::ExplosionLife);
+        item->ClickCollectFlyAnim(cell->transform()).Forget();
+    }
+
     std::string dir;
     engine::Camera* camera = nullptr;
+    bool graphicsReady = false;
 
 private:
     bool _graphics;

@@ -37,6 +37,7 @@ constexpr Rule kRules[] = {
     {"platform", Kind::Text},
     {"remoteConfig.source", Kind::Text},
     {"safeArea", Kind::Area},
+    {"render.fullRedraw", Kind::Switch},
     {"screen.dpi", Kind::Number, 0, 10000},
     {"sdk.buildInfo", Kind::Text},
     {"sdk.debug", Kind::Switch},

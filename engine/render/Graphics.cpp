@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/AppConfig.h"
@@ -21,6 +22,35 @@ constexpr int kMaxSize = 16384;
 struct TargetEntry {
     const Texture* texture = nullptr; // null: the screen
     std::vector<SDL_Rect> clips;
+};
+
+// One drawing call on the screen as a frame recorded it: a filled rectangle (clears too) or a mesh.
+struct Command {
+    bool mesh = false;
+    BlendMode blend = BlendMode::Alpha;
+    SDL_Rect clip{};                  // the clip in effect (the whole screen without one)
+    SDL_Rect bounds{};                // every pixel the call can change, inside the clip
+    SDL_Rect rect{};                  // a fill's pixels
+    SDL_Color color{};                // a fill's colour
+    const Texture* texture = nullptr; // a mesh's picture, kept alive by the frame until it is drawn
+    uint64_t content = 0;             // what the picture held when the call was made
+    uint32_t firstVertex = 0, vertexCount = 0;
+    uint32_t firstIndex = 0, indexCount = 0; // no indices: the vertices taken three by three
+    bool indexed = false;
+    uint64_t hash = 0;
+};
+
+struct FrameLog {
+    std::vector<Command> commands;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<std::shared_ptr<const Texture>> keep;
+    void Reset() {
+        commands.clear();
+        vertices.clear();
+        indices.clear();
+        keep.clear();
+    }
 };
 
 struct State {
@@ -45,6 +75,13 @@ struct State {
     std::vector<SDL_Vertex> scratch;
     std::vector<int> pending; // triangles between blits (software renderer)
     bool warnedIndices = false;
+    // Drawing only what changed (headless): the frame being recorded, the last composed one (compared,
+    // never drawn), and whether the screen still holds exactly that one's pixels.
+    bool fullRedraw = false;
+    bool recording = false;
+    FrameLog frame, last;
+    bool lastOnScreen = false;
+    Graphics::FrameDamage damage;
 };
 
 State& S() {
@@ -69,6 +106,9 @@ SDL_BlendMode ToSdl(BlendMode b) {
 
 bool CreateScreen(int w, int h) {
     State& s = S();
+    s.recording = false; // a frame recorded for the old size is dropped
+    s.frame.Reset();
+    s.lastOnScreen = false;
     if (s.soft) {
         if (s.screenSurface) SDL_FreeSurface(s.screenSurface);
         s.screenSurface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
@@ -113,8 +153,7 @@ void ApplyTarget() {
 
 // Two triangles of `tri` (six vertex indices) that tile an axis-aligned rectangle with one colour and
 // an unflipped, unrotated uv mapping, as a source and destination rectangle for a blit.
-bool QuadAsBlit(const std::vector<SDL_Vertex>& v, const int* tri, int texW, int texH, SDL_Rect& src,
-                SDL_Rect& dst) {
+bool QuadAsBlit(const SDL_Vertex* v, const int* tri, int texW, int texH, SDL_Rect& src, SDL_Rect& dst) {
     int corner[4], n = 0, shared = 0;
     for (int i = 0; i < 6; ++i) {
         bool seen = false;
@@ -187,8 +226,8 @@ bool QuadAsBlit(const std::vector<SDL_Vertex>& v, const int* tri, int texW, int 
 // QuadAsBlit takes for a rectangle goes to `blit(src, dst, colour)`, every other triangle to
 // `triangle(a, b, c)` with its vertex indices, in the mesh's order.
 template <class Blit, class Triangle>
-void WalkQuads(const std::vector<SDL_Vertex>& v, int vertexCount, const int* indices, int indexCount,
-               int texW, int texH, Blit&& blit, Triangle&& triangle) {
+void WalkQuads(const SDL_Vertex* v, int vertexCount, const int* indices, int indexCount, int texW, int texH,
+               Blit&& blit, Triangle&& triangle) {
     const int count = indices ? indexCount - indexCount % 3 : vertexCount - vertexCount % 3;
     auto at = [&](int i) { return indices ? indices[i] : i; };
     for (int i = 0; i < count;) {
@@ -241,6 +280,318 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+SDL_Rect WholeTarget() {
+    return {0, 0, Graphics::TargetWidth(), Graphics::TargetHeight()};
+}
+
+SDL_Rect CurrentClip() {
+    const TargetEntry& top = S().targets.back();
+    return top.clips.empty() ? WholeTarget() : top.clips.back();
+}
+
+bool Empty(const SDL_Rect& r) {
+    return r.w <= 0 || r.h <= 0;
+}
+
+// The headless device's drawing of a mesh's converted vertices, only inside `clip`.
+void SoftMesh(const Rasterizer::Target& target, const Rasterizer::Box& clip, const Texture* texture,
+              const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+              BlendMode blend) {
+    Rasterizer::Source picture;
+    if (!target.pixels || !SoftSource(texture, picture)) return;
+    // Axis-aligned, evenly tinted quads (tiles, sprites, images, glyphs: most of a frame) are copies.
+    WalkQuads(
+        vertices, vertexCount, indices, indexCount, texture->width(), texture->height(),
+        [&](const SDL_Rect& src, const SDL_Rect& dst, const SDL_Color& c) {
+            Rasterizer::Blit(target, clip, picture, {src.x, src.y, src.w, src.h},
+                             {dst.x, dst.y, dst.w, dst.h}, ToRgba(c), blend);
+        },
+        [&](int a, int b, int c) {
+            Rasterizer::Corner corners[3];
+            const int idx[3] = {a, b, c};
+            for (int k = 0; k < 3; ++k) {
+                const SDL_Vertex& v = vertices[idx[k]];
+                corners[k] = {v.position.x, v.position.y, v.tex_coord.x, v.tex_coord.y, ToRgba(v.color)};
+            }
+            Rasterizer::Triangle(target, clip, &picture, corners, blend);
+        });
+}
+
+Rasterizer::Box ToBox(const SDL_Rect& r) {
+    return {r.x, r.y, r.w, r.h};
+}
+
+// A recorded call drawn onto the screen, only inside `clip`.
+void Replay(const FrameLog& log, const Command& c, const SDL_Rect& clip) {
+    SDL_Surface* screen = S().screenSurface;
+    if (!screen) return;
+    Rasterizer::Target t{static_cast<uint32_t*>(screen->pixels), screen->w, screen->h, screen->pitch / 4};
+    if (!c.mesh) {
+        Rasterizer::Fill(t, ToBox(clip), ToBox(c.rect), ToRgba(c.color), c.blend);
+        return;
+    }
+    SoftMesh(t, ToBox(clip), c.texture, log.vertices.data() + c.firstVertex, static_cast<int>(c.vertexCount),
+             c.indexed ? log.indices.data() + c.firstIndex : nullptr, static_cast<int>(c.indexCount),
+             c.blend);
+}
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h * 0xff51afd7ed558ccdull;
+}
+
+uint64_t MixBytes(uint64_t h, const void* data, size_t size) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = Mix(h, w);
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, p + i, size - i);
+    return Mix(h, tail ^ size);
+}
+
+uint64_t HashOf(const FrameLog& log, const Command& c) {
+    uint64_t h = Mix(c.mesh ? 1 : 2, static_cast<uint64_t>(c.blend));
+    h = MixBytes(h, &c.clip, sizeof c.clip);
+    h = MixBytes(h, &c.rect, sizeof c.rect);
+    h = MixBytes(h, &c.color, sizeof c.color);
+    h = Mix(h, c.content);
+    h = Mix(h, c.indexed);
+    h = MixBytes(h, log.vertices.data() + c.firstVertex, c.vertexCount * sizeof(SDL_Vertex));
+    return MixBytes(h, log.indices.data() + c.firstIndex, c.indexCount * sizeof(int));
+}
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+// Whether two recorded calls change the same pixels the same way.
+bool SameCall(const FrameLog& la, const Command& a, const FrameLog& lb, const Command& b) {
+    if (a.hash != b.hash || a.mesh != b.mesh || a.blend != b.blend || !SameRect(a.clip, b.clip) ||
+        !SameRect(a.bounds, b.bounds))
+        return false;
+    if (!a.mesh) return SameRect(a.rect, b.rect) && std::memcmp(&a.color, &b.color, sizeof a.color) == 0;
+    return a.content == b.content && a.indexed == b.indexed && a.vertexCount == b.vertexCount &&
+           a.indexCount == b.indexCount &&
+           std::memcmp(la.vertices.data() + a.firstVertex, lb.vertices.data() + b.firstVertex,
+                       a.vertexCount * sizeof(SDL_Vertex)) == 0 &&
+           std::memcmp(la.indices.data() + a.firstIndex, lb.indices.data() + b.firstIndex,
+                       a.indexCount * sizeof(int)) == 0;
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    if (Empty(a)) return b;
+    if (Empty(b)) return a;
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+int64_t Area(const SDL_Rect& r) {
+    return Empty(r) ? 0 : static_cast<int64_t>(r.w) * r.h;
+}
+
+// Rectangles that cover every pixel in `add`, without overlaps: touching or overlapping rectangles are
+// joined, and past a handful the pair that wastes least is joined.
+class Damage {
+public:
+    void Add(SDL_Rect r) {
+        if (Empty(r)) return;
+        for (size_t i = 0; i < _rects.size();) {
+            if (Touch(_rects[i], r)) {
+                r = Union(r, _rects[i]);
+                _rects.erase(_rects.begin() + static_cast<std::ptrdiff_t>(i));
+                i = 0; // the grown rectangle may reach one that was checked already
+            } else {
+                ++i;
+            }
+        }
+        _rects.push_back(r);
+        while (_rects.size() > kMaxRects)
+            JoinCheapest();
+    }
+    const std::vector<SDL_Rect>& Rects() const { return _rects; }
+    int64_t Pixels() const {
+        int64_t n = 0;
+        for (const SDL_Rect& r : _rects)
+            n += Area(r);
+        return n;
+    }
+
+private:
+    static constexpr size_t kMaxRects = 12;
+    static bool Touch(const SDL_Rect& a, const SDL_Rect& b) {
+        return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+    }
+    void JoinCheapest() {
+        size_t bi = 0, bj = 1;
+        int64_t best = -1;
+        for (size_t i = 0; i < _rects.size(); ++i)
+            for (size_t j = i + 1; j < _rects.size(); ++j) {
+                int64_t waste = Area(Union(_rects[i], _rects[j])) - Area(_rects[i]) - Area(_rects[j]);
+                if (best < 0 || waste < best) best = waste, bi = i, bj = j;
+            }
+        SDL_Rect joined = Union(_rects[bi], _rects[bj]);
+        _rects.erase(_rects.begin() + static_cast<std::ptrdiff_t>(bj));
+        _rects.erase(_rects.begin() + static_cast<std::ptrdiff_t>(bi));
+        Add(joined);
+    }
+    std::vector<SDL_Rect> _rects;
+};
+
+// Where the frame's calls differ from the last frame's: the pixels of every call of either frame that
+// the other has not in the same order. The calls that pair up draw the same on every pixel they
+// cover, so every other pixel keeps the last frame's value.
+void Differences(const FrameLog& now, const FrameLog& before, Damage& out) {
+    const auto& a = now.commands;
+    const auto& b = before.commands;
+    auto same = [&](size_t i, size_t j) { return SameCall(now, a[i], before, b[j]); };
+    size_t head = 0;
+    while (head < a.size() && head < b.size() && same(head, head))
+        ++head;
+    size_t tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head && same(a.size() - 1 - tail, b.size() - 1 - tail))
+        ++tail;
+    // In between, each call pairs with the next equal one of the last frame within a short reach; the
+    // last frame's calls it skips over are gone.
+    constexpr size_t kReach = 48;
+    const size_t aEnd = a.size() - tail, bEnd = b.size() - tail;
+    size_t j = head;
+    for (size_t i = head; i < aEnd; ++i) {
+        size_t k = j;
+        while (k < bEnd && k < j + kReach && !same(i, k))
+            ++k;
+        if (k < bEnd && k < j + kReach) {
+            for (; j < k; ++j)
+                out.Add(b[j].bounds);
+            j = k + 1;
+        } else {
+            out.Add(a[i].bounds);
+        }
+    }
+    for (; j < bEnd; ++j)
+        out.Add(b[j].bounds);
+}
+
+bool EnvFullRedraw() {
+    const char* v = std::getenv("VT_FULL_REDRAW");
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+
+// The frame stops recording and what it recorded is drawn; the screen then holds this frame's
+// pixels for the next one to compare with.
+void Compose() {
+    State& s = S();
+    if (!s.recording) return;
+    s.recording = false;
+    SDL_Rect whole{0, 0, s.width, s.height};
+    Damage damage;
+    bool full = s.fullRedraw || !s.lastOnScreen;
+    if (!full) {
+        Differences(s.frame, s.last, damage);
+        // Past half the screen, drawing it all costs about the same and checks no rectangles.
+        full = damage.Pixels() * 2 > Area(whole);
+    }
+    std::vector<SDL_Rect> redraw = full ? std::vector<SDL_Rect>{whole} : damage.Rects();
+    // Each call keeps its own clip within the area, so a whole-screen redraw is exactly the calls as
+    // they were made.
+    for (const SDL_Rect& area : redraw)
+        for (const Command& c : s.frame.commands)
+            if (!Empty(Intersect(c.bounds, area))) Replay(s.frame, c, Intersect(c.clip, area));
+    s.damage = {true, full, static_cast<int>(redraw.size()), full ? Area(whole) : damage.Pixels()};
+    std::swap(s.frame, s.last);
+    s.frame.Reset();
+    s.last.keep.clear(); // compared only: its pictures may go
+    s.lastOnScreen = true;
+}
+
+// The screen was drawn on outside a recorded frame: the next frame cannot build on it.
+void ScreenTouched() {
+    S().lastOnScreen = false;
+}
+
+// Whether the next call on the current target goes into the recorded frame. A call into a render
+// target marks its picture as changed; one into a picture the frame already showed first draws the
+// frame so far, since the recorded calls must show the picture as it was.
+bool Recording() {
+    State& s = S();
+    const TargetEntry& top = s.targets.back();
+    if (!top.texture) {
+        if (s.recording) return true;
+        ScreenTouched();
+        return false;
+    }
+    if (s.recording)
+        for (const Command& c : s.frame.commands)
+            if (c.texture == top.texture) {
+                Compose();
+                ScreenTouched();
+                break;
+            }
+    return false;
+}
+
+void RecordFill(const SDL_Rect& rect, const SDL_Color& color, BlendMode blend) {
+    State& s = S();
+    Command c;
+    c.blend = blend;
+    c.clip = CurrentClip();
+    c.rect = rect;
+    c.color = color;
+    c.bounds = Intersect(rect, c.clip);
+    c.hash = HashOf(s.frame, c);
+    s.frame.commands.push_back(c);
+}
+
+// A mesh of the converted vertices (State::scratch) joins the frame; false when its picture cannot be
+// kept (then it is drawn at once).
+bool RecordMesh(const Texture* texture, int vertexCount, const int* indices, int indexCount,
+                BlendMode blend) {
+    State& s = S();
+    std::shared_ptr<const Texture> keep = texture->weak_from_this().lock();
+    if (!keep) return false;
+    Command c;
+    c.mesh = true;
+    c.blend = blend;
+    c.clip = CurrentClip();
+    c.texture = texture;
+    c.content = texture->contentId();
+    c.firstVertex = static_cast<uint32_t>(s.frame.vertices.size());
+    c.vertexCount = static_cast<uint32_t>(vertexCount);
+    c.indexed = indices != nullptr;
+    c.firstIndex = static_cast<uint32_t>(s.frame.indices.size());
+    c.indexCount = indices ? static_cast<uint32_t>(indexCount) : 0;
+    s.frame.vertices.insert(s.frame.vertices.end(), s.scratch.begin(), s.scratch.begin() + vertexCount);
+    if (indices) s.frame.indices.insert(s.frame.indices.end(), indices, indices + indexCount);
+    // The pixels whose centres the triangles can cover, with a pixel to spare for rounding.
+    float x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    const int used = indices ? indexCount : vertexCount;
+    for (int i = 0; i < used; ++i) {
+        const SDL_FPoint& p = s.scratch[static_cast<size_t>(indices ? indices[i] : i)].position;
+        if (i == 0) {
+            x0 = x1 = p.x;
+            y0 = y1 = p.y;
+        }
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    if (used > 0 && std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1)) {
+        auto lo = [](float v) { return static_cast<int>(std::clamp(std::floor(v) - 1.f, -1e8f, 1e8f)); };
+        auto hi = [](float v) { return static_cast<int>(std::clamp(std::ceil(v) + 1.f, -1e8f, 1e8f)); };
+        SDL_Rect box{lo(x0), lo(y0), hi(x1) - lo(x0), hi(y1) - lo(y0)};
+        c.bounds = Intersect(box, c.clip);
+    } else if (used > 0) {
+        c.bounds = c.clip; // a point off every scale: whatever the rasteriser makes of it
+    }
+    c.hash = HashOf(s.frame, c);
+    s.frame.commands.push_back(c);
+    s.frame.keep.push_back(std::move(keep));
+    return true;
+}
+
 } // namespace
 
 Graphics::Options Graphics::OptionsFromConfig(bool headless) {
@@ -249,6 +600,7 @@ Graphics::Options Graphics::OptionsFromConfig(bool headless) {
     o.width = std::clamp(AppConfig::GetInt("window.width", 1080), 16, kMaxSize);
     o.height = std::clamp(AppConfig::GetInt("window.height", 1920), 16, kMaxSize);
     o.vsync = AppConfig::GetBool("window.vsync", true);
+    o.fullRedraw = AppConfig::GetBool("render.fullRedraw", false);
     return o;
 }
 
@@ -261,6 +613,12 @@ bool Graphics::Init(const Options& options) {
         return false;
     }
     s.headless = options.headless;
+    s.fullRedraw = options.fullRedraw || EnvFullRedraw();
+    s.recording = false;
+    s.lastOnScreen = false;
+    s.frame.Reset();
+    s.last.Reset();
+    s.damage = {};
     s.accelerated = false;
     s.soft = options.headless;
     if (!options.headless) {
@@ -327,6 +685,10 @@ void Graphics::Shutdown() {
     if (s.screenSurface) SDL_FreeSurface(s.screenSurface);
     s.screenSurface = nullptr;
     s.soft = false;
+    s.recording = false;
+    s.lastOnScreen = false;
+    s.frame.Reset();
+    s.last.Reset();
     if (s.videoInited) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     s.videoInited = false;
     s.targets.assign(1, TargetEntry{});
@@ -353,6 +715,23 @@ void* Graphics::NativeRenderer() {
 }
 uint64_t Graphics::DrawCallsThisFrame() {
     return S().drawCalls;
+}
+
+void Graphics::SetFullRedraw(bool on) {
+    S().fullRedraw = on;
+}
+
+bool Graphics::FullRedraw() {
+    return S().fullRedraw;
+}
+
+Graphics::FrameDamage Graphics::LastFrameDamage() {
+    return S().damage;
+}
+
+void Graphics::MarkTargetChanged() {
+    const Texture* t = S().targets.back().texture;
+    if (t) t->_content = Texture::NewContentId();
 }
 
 void Graphics::RestoreTarget() {
@@ -404,15 +783,23 @@ void Graphics::BeginFrame(Color clear) {
     if (!s.ready) return;
     if (s.targets.size() != 1 || !s.targets[0].clips.empty())
         Debug::LogWarning("Graphics: a render target or clip rect was left pushed last frame");
+    Compose(); // a frame begun and never ended
     s.targets.assign(1, TargetEntry{});
     s.drawCalls = 0;
     ApplyTarget();
+    s.recording = s.soft;
+    if (!s.recording) s.damage = {};
     Clear(clear);
+}
+
+void Graphics::EndFrame() {
+    if (S().ready) Compose();
 }
 
 void Graphics::Present() {
     State& s = S();
     if (!s.ready) return;
+    Compose();
     if (s.window) {
         SDL_SetRenderTarget(s.renderer, nullptr);
         SDL_RenderSetClipRect(s.renderer, nullptr);
@@ -462,9 +849,11 @@ void Graphics::Clear(Color c) {
     State& s = S();
     if (!s.ready) return;
     if (s.soft) {
+        const SDL_Color color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+        if (Recording()) return RecordFill(WholeTarget(), color, BlendMode::None);
+        MarkTargetChanged();
         Rasterizer::Target t = SoftTarget();
-        Rasterizer::Fill(t, SoftClip(t), {0, 0, t.width, t.height},
-                         {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}, BlendMode::None);
+        Rasterizer::Fill(t, SoftClip(t), {0, 0, t.width, t.height}, ToRgba(color), BlendMode::None);
         return;
     }
     // A clear respects the clip rect: a camera with a viewport clears only its own rectangle.
@@ -543,7 +932,11 @@ void Graphics::DrawGeometry(const Texture* texture, const Vertex* vertices, int 
     // Blending an opaque picture changes nothing but costs a read of every covered pixel.
     if (blend == BlendMode::Alpha && opaqueTint && texture->isOpaque()) blend = BlendMode::None;
     if (s.soft) {
-        DrawSoft(texture, vertexCount, indices, indexCount, blend);
+        ++s.drawCalls;
+        if (Recording() && RecordMesh(texture, vertexCount, indices, indexCount, blend)) return;
+        MarkTargetChanged();
+        Rasterizer::Target t = SoftTarget();
+        SoftMesh(t, SoftClip(t), texture, s.scratch.data(), vertexCount, indices, indexCount, blend);
         return;
     }
     SDL_SetTextureBlendMode(native, ToSdl(blend));
@@ -566,7 +959,7 @@ void Graphics::DrawGeometry(const Texture* texture, const Vertex* vertices, int 
         s.pending.clear();
     };
     WalkQuads(
-        s.scratch, vertexCount, indices, indexCount, texture->width(), texture->height(),
+        s.scratch.data(), vertexCount, indices, indexCount, texture->width(), texture->height(),
         [&](const SDL_Rect& src, const SDL_Rect& dst, const SDL_Color& c) {
             flush();
             SDL_SetTextureColorMod(native, c.r, c.g, c.b);
@@ -580,32 +973,6 @@ void Graphics::DrawGeometry(const Texture* texture, const Vertex* vertices, int 
         });
     flush();
     if (ok) ++s.drawCalls;
-}
-
-void Graphics::DrawSoft(const Texture* texture, int vertexCount, const int* indices, int indexCount,
-                        BlendMode blend) {
-    State& s = S();
-    Rasterizer::Target target = SoftTarget();
-    Rasterizer::Source picture;
-    if (!target.pixels || !SoftSource(texture, picture)) return;
-    const Rasterizer::Box clip = SoftClip(target);
-    // Axis-aligned, evenly tinted quads (tiles, sprites, images, glyphs: most of a frame) are copies.
-    WalkQuads(
-        s.scratch, vertexCount, indices, indexCount, texture->width(), texture->height(),
-        [&](const SDL_Rect& src, const SDL_Rect& dst, const SDL_Color& c) {
-            Rasterizer::Blit(target, clip, picture, {src.x, src.y, src.w, src.h},
-                             {dst.x, dst.y, dst.w, dst.h}, ToRgba(c), blend);
-        },
-        [&](int a, int b, int c) {
-            Rasterizer::Corner corners[3];
-            const int idx[3] = {a, b, c};
-            for (int k = 0; k < 3; ++k) {
-                const SDL_Vertex& v = s.scratch[static_cast<size_t>(idx[k])];
-                corners[k] = {v.position.x, v.position.y, v.tex_coord.x, v.tex_coord.y, ToRgba(v.color)};
-            }
-            Rasterizer::Triangle(target, clip, &picture, corners, blend);
-        });
-    ++s.drawCalls;
 }
 
 void Graphics::DrawQuad(const Texture* texture, const Vec2 corners[4], const Rect& uv, Color tint,
@@ -626,10 +993,12 @@ void Graphics::FillRect(const Rect& r, Color c) {
         // The pixels whose centres the rectangle covers.
         int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
         int x1 = static_cast<int>(std::lround(r.xMax())), y1 = static_cast<int>(std::lround(r.yMax()));
-        Rasterizer::Fill(t, SoftClip(t), {x0, y0, x1 - x0, y1 - y0},
-                         {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)},
-                         c.a >= 1.f ? BlendMode::None : BlendMode::Alpha);
+        const SDL_Color color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+        const BlendMode blend = c.a >= 1.f ? BlendMode::None : BlendMode::Alpha;
         ++s.drawCalls;
+        if (Recording()) return RecordFill({x0, y0, x1 - x0, y1 - y0}, color, blend);
+        MarkTargetChanged();
+        Rasterizer::Fill(t, SoftClip(t), {x0, y0, x1 - x0, y1 - y0}, ToRgba(color), blend);
         return;
     }
     SDL_SetRenderDrawBlendMode(s.renderer, c.a >= 1.f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -645,6 +1014,7 @@ bool Graphics::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
         return false;
     }
     const TargetEntry& top = s.targets.back();
+    if (!top.texture) Compose(); // the screen as drawn so far
     int w = TargetWidth(), h = TargetHeight();
     if (s.soft) {
         Rasterizer::Target t = SoftTarget();

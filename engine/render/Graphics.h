@@ -12,6 +12,14 @@
 // too: a resize changes the screen size (twice the window size) and the canvases refit. The frame is
 // drawn into a screen-sized texture and copied to the window on Present, so the last frame can always be
 // read back, in a window as headless. It does not sort or cull: cameras and canvases do.
+//
+// Headless, a frame (BeginFrame to EndFrame) is recorded rather than drawn: each drawing call on the
+// screen is kept with the pixels it can touch, the calls are compared with the last frame's, and only
+// the rectangles where the two differ are drawn again, clipped to them, over the last frame's pixels.
+// The picture is the same as drawing everything; a frame whose calls all moved (a camera pan or zoom)
+// redraws the whole screen. Reading the screen in the middle of a frame draws what was recorded so far.
+// Setting "render.fullRedraw" (or the environment variable VT_FULL_REDRAW=1) redraws the whole screen
+// every frame.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -38,6 +46,14 @@ public:
         int height = 1920;
         std::string title = "Vantorelle";
         bool vsync = true;
+        bool fullRedraw = false; // redraw the whole screen every frame, never only what changed
+    };
+    // What the last composed frame drew again.
+    struct FrameDamage {
+        bool composed = false; // the frame was recorded (false: drawn call by call)
+        bool full = false;     // the whole screen was redrawn
+        int rects = 0;         // rectangles redrawn
+        int64_t pixels = 0;    // their area
     };
     // Opens the window (or the headless surface). Safe to call again after Shutdown.
     static bool Init(const Options& options);
@@ -51,7 +67,13 @@ public:
     static void Resize(int width, int height);
 
     static void BeginFrame(Color clear);
+    // Draws the recorded frame onto the screen (what changed since the last one); Present and a read of
+    // the screen do it too when it was not called.
+    static void EndFrame();
     static void Present();
+    static void SetFullRedraw(bool on);
+    static bool FullRedraw();
+    static FrameDamage LastFrameDamage();
 
     // Draw into a render target (null: back to the screen). Targets nest like a stack.
     static void PushRenderTarget(Texture* target);
@@ -88,13 +110,13 @@ public:
     static void OnWindowResized();
     // Windowed: a window point (mouse, touch) in screen pixels; headless returns it unchanged.
     static Vec2 WindowToScreen(float x, float y);
-    // Options from the settings: "window.width", "window.height" (screen pixels), "window.vsync".
+    // Options from the settings: "window.width", "window.height" (screen pixels), "window.vsync",
+    // "render.fullRedraw".
     static Options OptionsFromConfig(bool headless);
 
 private:
-    // The headless device's drawing of the converted vertices (engine/render only).
-    static void DrawSoft(const Texture* texture, int vertexCount, const int* indices, int indexCount,
-                         BlendMode blend);
+    // A render target about to be drawn into holds a new picture (engine/render only).
+    static void MarkTargetChanged();
 };
 
 // PNG encoding of RGBA8 pixels (SDL_image), shared by screenshots and tests.

@@ -178,6 +178,7 @@ void RenderSystem::RenderFrame() {
     for (Camera* c : cams)
         Draw(*c, !(firstClearsAll && c == first));
     DrawOverlays();
+    Graphics::EndFrame();
 }
 
 } // namespace engine

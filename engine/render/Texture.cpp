@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
 #include <climits>
 
 #include "engine/core/Debug.h"
@@ -23,6 +24,11 @@ bool SizeOk(int w, int h, const std::string& name) {
 }
 
 } // namespace
+
+uint64_t Texture::NewContentId() {
+    static std::atomic<uint64_t> next{1}; // pictures load on worker threads too
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 Texture::~Texture() {
     // A stale handle belonged to a renderer that is gone, and that renderer freed it.
@@ -140,6 +146,7 @@ void* Texture::PixelSurface() const {
     } else if (_device != device) {
         // A new device: the target starts transparent again, as an uploaded one would.
         SDL_FillRect(s, nullptr, 0);
+        _content = NewContentId();
     }
     _device = device;
     return s;

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
 public:
     ~Texture();
     Texture(const Texture&) = delete;
@@ -41,11 +41,15 @@ public:
     // The pixels the headless device reads (images) or draws into (render targets, made transparent on
     // first use on a device): an ARGB8888 SDL_Surface*, for engine/render only.
     void* PixelSurface() const;
+    // Names what the pixels hold: unique to a loaded picture, and new each time something is drawn into
+    // a render target, so a frame can tell that a picture it showed before still looks the same.
+    uint64_t contentId() const { return _content; }
 
 private:
     Texture() = default;
     // Takes ownership of a decoded SDL_Surface*, converting it to the device format.
     static std::shared_ptr<Texture> Adopt(void* surface, const std::string& name);
+    static uint64_t NewContentId();
     friend class Graphics;
     friend class RenderTexture;
     mutable void* _native = nullptr;
@@ -57,6 +61,7 @@ private:
     bool _released = false;
     bool _temporary = false; // handed out by RenderTexture::GetTemporary
     bool _opaque = false;
+    mutable uint64_t _content = NewContentId();
     std::string _name;
 };
 

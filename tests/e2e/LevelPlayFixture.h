@@ -140,6 +140,24 @@ protected:
         Frames(4);
     }
 
+    // A point of the map with no treasure near it, in the tappable part of the screen.
+    engine::Vec2 EmptySpot() const {
+        for (float fy = 0.45f; fy < 0.8f; fy += 0.05f)
+            for (float fx = 0.15f; fx < 0.9f; fx += 0.05f) {
+                engine::Vec2 p{screenWidth * fx, screenHeight * fy};
+                if (!Tappable(p)) continue;
+                engine::Vec3 w = LevelCamera()->ScreenToWorldPoint({p.x, p.y, 10});
+                bool clear = true;
+                for (auto& [id, list] : Controller().AllTreasures())
+                    for (auto& r : *list) {
+                        engine::Vec3 d = r->transform()->position() - engine::Vec3{w.x, w.y, 0};
+                        if (d.x * d.x + d.y * d.y < 4.f) clear = false;
+                    }
+                if (clear) return p;
+            }
+        ADD_FAILURE() << "no empty spot on the screen";
+        return {};
+    }
     // Every instance still to find, types in list order.
     static std::vector<Map::InteractionItem*> Remaining() {
         std::vector<Map::InteractionItem*> out;

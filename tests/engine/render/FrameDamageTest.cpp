@@ -1,0 +1,269 @@
+// Drawing only what changed: after every kind of change a frame drawn over the last one must hold
+// exactly the pixels of a whole-screen redraw of the same scene, and a frame where nothing changed
+// draws nothing again.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "RenderFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+
+using namespace engine;
+
+namespace {
+
+// A screen overlay filling a box given in screen pixels (y down).
+class OverlayFill : public Renderer {
+    VT_COMPONENT(OverlayFill)
+public:
+    Rect box;
+    Color color = Color::White();
+    bool IsScreenOverlay() const override { return true; }
+    void Draw(const RenderContext&) override { Graphics::FillRect(box, color); }
+};
+
+// Expected redraw after a step.
+enum class Redraw { Nothing, Part, Whole, Any };
+
+class FrameDamageTest : public vt_test::RenderFixture {
+protected:
+    // 200x100 screen, 10 pixels per unit.
+    Camera* MakeCamera(const char* name) {
+        auto* go = GameObject::Create(name);
+        go->transform()->SetPosition({0, 0, -10});
+        auto* c = go->AddComponent<Camera>();
+        c->orthographicSize = 5;
+        c->backgroundColor = {0.1f, 0.2f, 0.3f, 1};
+        return c;
+    }
+    // A 16x16 picture with see-through and opaque texels, so blending order shows in the pixels.
+    static std::shared_ptr<Texture> Pattern(uint8_t seed) {
+        std::vector<uint8_t> px(16 * 16 * 4);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                uint8_t* p = &px[static_cast<size_t>(y * 16 + x) * 4];
+                p[0] = static_cast<uint8_t>(x * 16 + seed);
+                p[1] = static_cast<uint8_t>(y * 16);
+                p[2] = static_cast<uint8_t>(seed * 3);
+                p[3] = static_cast<uint8_t>((x + y) % 3 == 0 ? 255 : 60 + x * 8);
+            }
+        return Texture::FromPixels(16, 16, px.data(), "pattern");
+    }
+    SpriteRenderer* MakeSprite(const char* name, Vec3 pos, std::shared_ptr<Texture> tex, float ppu = 8.f) {
+        auto* go = GameObject::Create(name);
+        go->transform()->SetPosition(pos);
+        auto* sr = go->AddComponent<SpriteRenderer>();
+        sr->sprite =
+            Sprite::Create(tex, {0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())},
+                           {0.5f, 0.5f}, ppu, {}, name);
+        return sr;
+    }
+
+    static std::vector<uint8_t> Screen() {
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(Graphics::ReadPixels(px, w, h));
+        return px;
+    }
+
+    // Draws a frame over the last one, then the same scene again redrawn whole, and compares them.
+    Graphics::FrameDamage Frame(const std::string& step) {
+        RenderSystem::RenderFrame();
+        Graphics::FrameDamage damage = Graphics::LastFrameDamage();
+        std::vector<uint8_t> drawn = Screen();
+        Graphics::SetFullRedraw(true);
+        RenderSystem::RenderFrame();
+        Graphics::SetFullRedraw(false);
+        EXPECT_TRUE(Graphics::LastFrameDamage().full);
+        std::vector<uint8_t> whole = Screen();
+        EXPECT_EQ(drawn.size(), whole.size());
+        size_t differ = 0, first = 0;
+        for (size_t i = 0; i < std::min(drawn.size(), whole.size()); ++i)
+            if (drawn[i] != whole[i] && differ++ == 0) first = i / 4;
+        EXPECT_EQ(differ, 0u) << step << ": first differing pixel (" << first % 200 << ", " << first / 200
+                              << ")";
+        return damage;
+    }
+};
+
+} // namespace
+
+TEST_F(FrameDamageTest, EveryChangeRedrawsTheSamePictureAsAWholeFrame) {
+    Camera* cam = MakeCamera("Cam");
+    auto a = Pattern(10), b = Pattern(90);
+    SpriteRenderer* back =
+        MakeSprite("back", {0, 0, 0}, a, 0.6f); // a map wider than the view, under the rest
+    back->sortingOrder = -1;
+    SpriteRenderer* s1 = MakeSprite("s1", {-2, 1, 0}, a);
+    SpriteRenderer* s2 = MakeSprite("s2", {-1.5f, 0.5f, 0}, b);
+    SpriteRenderer* s3 = MakeSprite("s3", {5, -2, 0}, b);
+    auto* overlay = GameObject::Create("overlay")->AddComponent<OverlayFill>();
+    overlay->box = {150, 10, 30, 12};
+    overlay->color = {1, 1, 1, 0.5f};
+
+    SpriteRenderer* late = nullptr;
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        Redraw redraw;
+    };
+    const Step steps[] = {
+        {"first frame", [] {}, Redraw::Whole},
+        {"nothing changed", [] {}, Redraw::Nothing},
+        {"move",
+         [&] {
+             s1->transform()->SetPosition({-2.3f, 1.2f, 0});
+         },
+         Redraw::Part},
+        {"move by a fraction of a pixel",
+         [&] {
+             s1->transform()->SetPosition({-2.33f, 1.21f, 0});
+         },
+         Redraw::Part},
+        {"tint",
+         [&] {
+             s2->color = {1, 0.5f, 0.5f, 1};
+         },
+         Redraw::Part},
+        {"alpha", [&] { s2->color.a = 0.4f; }, Redraw::Part},
+        {"sorting order puts the lower one on top", [&] { s1->sortingOrder = 5; }, Redraw::Part},
+        {"other picture",
+         [&] {
+             s2->sprite = Sprite::Create(a, {0, 0, 16, 16}, {0.5f, 0.5f}, 8.f);
+         },
+         Redraw::Part},
+        {"flip", [&] { s2->flipX = true; }, Redraw::Part},
+        {"rotate", [&] { s1->transform()->SetRotationZ(30); }, Redraw::Part},
+        {"scale",
+         [&] {
+             s3->transform()->SetLocalScale({1.5f, 0.7f, 1});
+         },
+         Redraw::Part},
+        {"disable", [&] { s2->SetEnabled(false); }, Redraw::Part},
+        {"enable", [&] { s2->SetEnabled(true); }, Redraw::Part},
+        {"deactivate the object", [&] { s3->gameObject()->SetActive(false); }, Redraw::Part},
+        {"new renderer",
+         [&] {
+             late = MakeSprite("late", {1, -1, 0}, b);
+         },
+         Redraw::Part},
+        {"destroyed renderer", [&] { Object::DestroyImmediate(late->gameObject()); }, Redraw::Part},
+        {"off screen",
+         [&] {
+             s3->gameObject()->SetActive(true), s3->transform()->SetPosition({9.6f, -4.8f, 0});
+         },
+         Redraw::Part},
+        {"overlay moves", [&] { overlay->box.x = 120; }, Redraw::Part},
+        {"overlay colour",
+         [&] {
+             overlay->color = {0, 1, 0, 0.7f};
+         },
+         Redraw::Part},
+        {"background colour",
+         [&] {
+             cam->backgroundColor = {0.5f, 0, 0, 1};
+         },
+         Redraw::Whole},
+        {"pan",
+         [&] {
+             cam->transform()->SetPosition({0.4f, 0.2f, -10});
+         },
+         Redraw::Whole},
+        {"zoom", [&] { cam->orthographicSize = 4.f; }, Redraw::Whole},
+        {"viewport",
+         [&] {
+             cam->rect = {0.1f, 0.1f, 0.8f, 0.8f};
+         },
+         Redraw::Whole},
+        {"map moves under a still camera",
+         [&] {
+             back->transform()->SetPosition({0.05f, 0, 0});
+         },
+         Redraw::Whole},
+        {"drawn on between frames",
+         [] {
+             Graphics::FillRect({0, 0, 50, 50}, Color{1, 0, 1, 1});
+         },
+         Redraw::Whole},
+        {"nothing changed again", [] {}, Redraw::Nothing},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        Graphics::FrameDamage d = Frame(step.name);
+        EXPECT_TRUE(d.composed) << step.name;
+        switch (step.redraw) {
+        case Redraw::Nothing:
+            EXPECT_EQ(d.pixels, 0) << step.name;
+            break;
+        case Redraw::Part:
+            EXPECT_FALSE(d.full) << step.name;
+            EXPECT_GT(d.pixels, 0) << step.name;
+            EXPECT_LT(d.pixels, 200 * 100 / 2) << step.name;
+            break;
+        case Redraw::Whole:
+            EXPECT_TRUE(d.full) << step.name;
+            break;
+        case Redraw::Any:
+            break;
+        }
+    }
+}
+
+TEST_F(FrameDamageTest, APictureACameraDrawsIntoIsRedrawnWhereTheScreenShowsIt) {
+    Camera* cam = MakeCamera("Cam");
+    Camera* capture = MakeCamera("Capture");
+    capture->cullingMask = 1 << 3;
+    capture->targetTexture = Texture::CreateRenderTarget(40, 20, "capture");
+    cam->cullingMask = ~(1 << 3);
+    SpriteRenderer* subject = MakeSprite("subject", {0, 0, 0}, Pattern(3));
+    subject->gameObject()->layer = 3;
+    auto* shown = GameObject::Create("shown")->AddComponent<SpriteRenderer>();
+    shown->transform()->SetPosition({6, 3, 0});
+    shown->sprite = Sprite::Create(capture->targetTexture, {0, 0, 40, 20}, {0.5f, 0.5f}, 10.f);
+    MakeSprite("still", {-5, -2, 0}, Pattern(5));
+    Frame("first");
+    subject->color = {0, 1, 1, 1};
+    Graphics::FrameDamage d = Frame("the captured sprite's colour");
+    // Drawn into again every frame, the picture is redrawn where it is shown, and only there.
+    EXPECT_FALSE(d.full);
+    EXPECT_GT(d.pixels, 0);
+    EXPECT_LE(d.pixels, (40 + 4) * (20 + 4));
+    subject->transform()->SetPosition({0.5f, 0, 0});
+    Frame("the captured sprite moves");
+}
+
+TEST_F(FrameDamageTest, ReadingTheScreenMidFrameKeepsTheFrameAndTheNextOneRight) {
+    MakeCamera("Cam");
+    auto tex = Pattern(40);
+    SpriteRenderer* s = MakeSprite("s", {0, 0, 0}, tex);
+    Frame("first");
+    // A reader in the middle of a frame sees what was drawn so far; what follows is drawn at once.
+    Graphics::BeginFrame(Color::Black());
+    Graphics::FillRect({10, 10, 20, 20}, Color{1, 0, 0, 1});
+    EXPECT_EQ(Screen()[(15 * 200 + 15) * 4], 255);
+    Graphics::FillRect({40, 10, 20, 20}, Color{0, 1, 0, 1});
+    EXPECT_EQ(Screen()[(15 * 200 + 45) * 4 + 1], 255);
+    Graphics::Present();
+    s->transform()->SetPosition({1, 0, 0});
+    EXPECT_TRUE(Frame("after the read").full);
+    s->transform()->SetPosition({1.5f, 0, 0});
+    EXPECT_FALSE(Frame("and then").full);
+}
+
+TEST_F(FrameDamageTest, TheSwitchRedrawsTheWholeScreenEveryFrame) {
+    MakeCamera("Cam");
+    MakeSprite("s", {0, 0, 0}, Pattern(7));
+    RenderSystem::RenderFrame();
+    RenderSystem::RenderFrame();
+    EXPECT_EQ(Graphics::LastFrameDamage().pixels, 0);
+    Graphics::SetFullRedraw(true);
+    RenderSystem::RenderFrame();
+    EXPECT_TRUE(Graphics::LastFrameDamage().full);
+    EXPECT_EQ(Graphics::LastFrameDamage().pixels, 200 * 100);
+    Graphics::SetFullRedraw(false);
+    AppConfig::Set("render.fullRedraw", true);
+    EXPECT_TRUE(Graphics::OptionsFromConfig(true).fullRedraw);
+}
