@@ -223,8 +223,9 @@ bool QuadAsBlit(const SDL_Vertex* v, const int* tri, int texW, int texH, SDL_Rec
 }
 
 // Walks a mesh's triangles (indexed or not, a trailing partial triangle dropped): each pair that
-// QuadAsBlit takes for a rectangle goes to `blit(src, dst, colour)`, every other triangle to
-// `triangle(a, b, c)` with its vertex indices, in the mesh's order.
+// QuadAsBlit takes for a rectangle goes to `blit(src, dst, colour, first)`, every other triangle to
+// `triangle(a, b, c, first)` with its vertex indices, in the mesh's order; `first` is where the step
+// starts in the index list (the vertex list without indices).
 template <class Blit, class Triangle>
 void WalkQuads(const SDL_Vertex* v, int vertexCount, const int* indices, int indexCount, int texW, int texH,
                Blit&& blit, Triangle&& triangle) {
@@ -237,12 +238,12 @@ void WalkQuads(const SDL_Vertex* v, int vertexCount, const int* indices, int ind
                 tri[k] = at(i + k);
             SDL_Rect src, dst;
             if (QuadAsBlit(v, tri, texW, texH, src, dst)) {
-                blit(src, dst, v[static_cast<size_t>(tri[0])].color);
+                blit(src, dst, v[static_cast<size_t>(tri[0])].color, i);
                 i += 6;
                 continue;
             }
         }
-        triangle(at(i), at(i + 1), at(i + 2));
+        triangle(at(i), at(i + 1), at(i + 2), i);
         i += 3;
     }
 }
@@ -302,11 +303,11 @@ void SoftMesh(const Rasterizer::Target& target, const Rasterizer::Box& clip, con
     // Axis-aligned, evenly tinted quads (tiles, sprites, images, glyphs: most of a frame) are copies.
     WalkQuads(
         vertices, vertexCount, indices, indexCount, texture->width(), texture->height(),
-        [&](const SDL_Rect& src, const SDL_Rect& dst, const SDL_Color& c) {
+        [&](const SDL_Rect& src, const SDL_Rect& dst, const SDL_Color& c, int) {
             Rasterizer::Blit(target, clip, picture, {src.x, src.y, src.w, src.h},
                              {dst.x, dst.y, dst.w, dst.h}, ToRgba(c), blend);
         },
-        [&](int a, int b, int c) {
+        [&](int a, int b, int c, int) {
             Rasterizer::Corner corners[3];
             const int idx[3] = {a, b, c};
             for (int k = 0; k < 3; ++k) {
@@ -333,6 +334,27 @@ void Replay(const FrameLog& log, const Command& c, const SDL_Rect& clip) {
     SoftMesh(t, ToBox(clip), c.texture, log.vertices.data() + c.firstVertex, static_cast<int>(c.vertexCount),
              c.indexed ? log.indices.data() + c.firstIndex : nullptr, static_cast<int>(c.indexCount),
              c.blend);
+}
+
+// The pixels whose centres the vertices at index positions first..first+count can cover, with a pixel
+// to spare for rounding, inside `clip`.
+SDL_Rect PixelsOf(const SDL_Vertex* v, const int* indices, int first, int count, const SDL_Rect& clip) {
+    float x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    for (int i = first; i < first + count; ++i) {
+        const SDL_FPoint& p = v[indices ? indices[i] : i].position;
+        if (i == first) {
+            x0 = x1 = p.x;
+            y0 = y1 = p.y;
+        }
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    if (count <= 0) return {};
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
+        return clip; // a point off every scale: whatever the rasteriser makes of it
+    auto lo = [](float f) { return static_cast<int>(std::clamp(std::floor(f) - 1.f, -1e8f, 1e8f)); };
+    auto hi = [](float f) { return static_cast<int>(std::clamp(std::ceil(f) + 1.f, -1e8f, 1e8f)); };
+    return Intersect({lo(x0), lo(y0), hi(x1) - lo(x0), hi(y1) - lo(y0)}, clip);
 }
 
 uint64_t Mix(uint64_t h, uint64_t v) {
@@ -442,38 +464,123 @@ private:
     std::vector<SDL_Rect> _rects;
 };
 
-// Where the frame's calls differ from the last frame's: the pixels of every call of either frame that
-// the other has not in the same order. The calls that pair up draw the same on every pixel they
-// cover, so every other pixel keeps the last frame's value.
-void Differences(const FrameLog& now, const FrameLog& before, Damage& out) {
-    const auto& a = now.commands;
-    const auto& b = before.commands;
-    auto same = [&](size_t i, size_t j) { return SameCall(now, a[i], before, b[j]); };
+// Pairs two sequences in order, as an edit between them: a common head and tail, then each item of
+// `a` with the next equal item of `b` (one inserted or dropped item is seen as such; past that, a
+// short reach ahead). `change(i, j)` may take an unequal pair as one item changed in place (false:
+// refused). What stays unpaired goes to `added(i)` and `dropped(j)`.
+template <class Same, class Change, class Added, class Dropped>
+void Align(size_t n, size_t m, Same same, Change change, Added added, Dropped dropped) {
     size_t head = 0;
-    while (head < a.size() && head < b.size() && same(head, head))
+    while (head < n && head < m && same(head, head))
         ++head;
     size_t tail = 0;
-    while (tail < a.size() - head && tail < b.size() - head && same(a.size() - 1 - tail, b.size() - 1 - tail))
+    while (tail < n - head && tail < m - head && same(n - 1 - tail, m - 1 - tail))
         ++tail;
-    // In between, each call pairs with the next equal one of the last frame within a short reach; the
-    // last frame's calls it skips over are gone.
     constexpr size_t kReach = 48;
-    const size_t aEnd = a.size() - tail, bEnd = b.size() - tail;
+    const size_t aEnd = n - tail, bEnd = m - tail;
     size_t j = head;
     for (size_t i = head; i < aEnd; ++i) {
+        if (j < bEnd && same(i, j)) {
+            ++j;
+            continue;
+        }
+        if (j < bEnd && i + 1 < aEnd && same(i + 1, j)) {
+            added(i);
+            continue;
+        }
+        if (j + 1 < bEnd && same(i, j + 1)) {
+            dropped(j);
+            j += 2;
+            continue;
+        }
+        if (j < bEnd && change(i, j)) {
+            ++j;
+            continue;
+        }
         size_t k = j;
         while (k < bEnd && k < j + kReach && !same(i, k))
             ++k;
         if (k < bEnd && k < j + kReach) {
             for (; j < k; ++j)
-                out.Add(b[j].bounds);
+                dropped(j);
             j = k + 1;
         } else {
-            out.Add(a[i].bounds);
+            added(i);
         }
     }
     for (; j < bEnd; ++j)
-        out.Add(b[j].bounds);
+        dropped(j);
+}
+
+// The steps a recorded mesh is drawn in (WalkQuads'): where each starts in the index list and how
+// many index positions it spans.
+struct MeshStep {
+    int first = 0, count = 0;
+};
+
+// `picture` is the call's texture (alive: the current frame's, which the last frame's call shares).
+std::vector<MeshStep> StepsOf(const FrameLog& log, const Command& c, const Texture* picture) {
+    std::vector<MeshStep> steps;
+    const SDL_Vertex* v = log.vertices.data() + c.firstVertex;
+    const int* idx = c.indexed ? log.indices.data() + c.firstIndex : nullptr;
+    WalkQuads(
+        v, static_cast<int>(c.vertexCount), idx, static_cast<int>(c.indexCount), picture->width(),
+        picture->height(),
+        [&](const SDL_Rect&, const SDL_Rect&, const SDL_Color&, int first) {
+            steps.push_back({first, 6});
+        },
+        [&](int, int, int, int first) {
+            steps.push_back({first, 3});
+        });
+    return steps;
+}
+
+// Two meshes alike but for their vertices (the same picture, blend and clip) differ only where their
+// drawing steps do: a step's pixels depend on nothing but its own vertices.
+bool SameHeader(const Command& a, const Command& b) {
+    return a.mesh && b.mesh && a.blend == b.blend && SameRect(a.clip, b.clip) && a.content == b.content &&
+           a.indexed == b.indexed;
+}
+
+void MeshDifferences(const FrameLog& la, const Command& a, const FrameLog& lb, const Command& b,
+                     Damage& out) {
+    // The same content is the same texture, and `a`'s is kept alive by this frame.
+    const std::vector<MeshStep> sa = StepsOf(la, a, a.texture), sb = StepsOf(lb, b, a.texture);
+    const SDL_Vertex* va = la.vertices.data() + a.firstVertex;
+    const SDL_Vertex* vb = lb.vertices.data() + b.firstVertex;
+    const int* ia = a.indexed ? la.indices.data() + a.firstIndex : nullptr;
+    const int* ib = b.indexed ? lb.indices.data() + b.firstIndex : nullptr;
+    auto vertexA = [&](int pos) -> const SDL_Vertex& { return va[ia ? ia[pos] : pos]; };
+    auto vertexB = [&](int pos) -> const SDL_Vertex& { return vb[ib ? ib[pos] : pos]; };
+    Align(
+        sa.size(), sb.size(),
+        [&](size_t i, size_t j) {
+            if (sa[i].count != sb[j].count) return false;
+            for (int k = 0; k < sa[i].count; ++k)
+                if (std::memcmp(&vertexA(sa[i].first + k), &vertexB(sb[j].first + k), sizeof(SDL_Vertex)) !=
+                    0)
+                    return false;
+            return true;
+        },
+        [](size_t, size_t) { return false; },
+        [&](size_t i) { out.Add(PixelsOf(va, ia, sa[i].first, sa[i].count, a.clip)); },
+        [&](size_t j) { out.Add(PixelsOf(vb, ib, sb[j].first, sb[j].count, b.clip)); });
+}
+
+// Where the frame's calls differ from the last frame's: the pixels of every call (or step of a mesh)
+// of either frame that the other has not in the same order. The calls that pair up draw the same on
+// every pixel they cover, so every other pixel keeps the last frame's value.
+void Differences(const FrameLog& now, const FrameLog& before, Damage& out) {
+    const auto& a = now.commands;
+    const auto& b = before.commands;
+    Align(
+        a.size(), b.size(), [&](size_t i, size_t j) { return SameCall(now, a[i], before, b[j]); },
+        [&](size_t i, size_t j) {
+            if (!SameHeader(a[i], b[j])) return false;
+            MeshDifferences(now, a[i], before, b[j], out);
+            return true;
+        },
+        [&](size_t i) { out.Add(a[i].bounds); }, [&](size_t j) { out.Add(b[j].bounds); });
 }
 
 bool EnvFullRedraw() {
@@ -566,26 +673,7 @@ bool RecordMesh(const Texture* texture, int vertexCount, const int* indices, int
     c.indexCount = indices ? static_cast<uint32_t>(indexCount) : 0;
     s.frame.vertices.insert(s.frame.vertices.end(), s.scratch.begin(), s.scratch.begin() + vertexCount);
     if (indices) s.frame.indices.insert(s.frame.indices.end(), indices, indices + indexCount);
-    // The pixels whose centres the triangles can cover, with a pixel to spare for rounding.
-    float x0 = 0, y0 = 0, x1 = -1, y1 = -1;
-    const int used = indices ? indexCount : vertexCount;
-    for (int i = 0; i < used; ++i) {
-        const SDL_FPoint& p = s.scratch[static_cast<size_t>(indices ? indices[i] : i)].position;
-        if (i == 0) {
-            x0 = x1 = p.x;
-            y0 = y1 = p.y;
-        }
-        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-    }
-    if (used > 0 && std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1)) {
-        auto lo = [](float v) { return static_cast<int>(std::clamp(std::floor(v) - 1.f, -1e8f, 1e8f)); };
-        auto hi = [](float v) { return static_cast<int>(std::clamp(std::ceil(v) + 1.f, -1e8f, 1e8f)); };
-        SDL_Rect box{lo(x0), lo(y0), hi(x1) - lo(x0), hi(y1) - lo(y0)};
-        c.bounds = Intersect(box, c.clip);
-    } else if (used > 0) {
-        c.bounds = c.clip; // a point off every scale: whatever the rasteriser makes of it
-    }
+    c.bounds = PixelsOf(s.scratch.data(), indices, 0, indices ? indexCount : vertexCount, c.clip);
     c.hash = HashOf(s.frame, c);
     s.frame.commands.push_back(c);
     s.frame.keep.push_back(std::move(keep));
@@ -960,7 +1048,7 @@ void Graphics::DrawGeometry(const Texture* texture, const Vertex* vertices, int 
     };
     WalkQuads(
         s.scratch.data(), vertexCount, indices, indexCount, texture->width(), texture->height(),
-        [&](const SDL_Rect& src, const SDL_Rect& dst, const SDL_Color& c) {
+        [&](const SDL_Rect& src, const SDL_Rect& dst, const SDL_Color& c, int) {
             flush();
             SDL_SetTextureColorMod(native, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(native, c.a);
@@ -968,7 +1056,7 @@ void Graphics::DrawGeometry(const Texture* texture, const Vertex* vertices, int 
             SDL_SetTextureColorMod(native, 255, 255, 255);
             SDL_SetTextureAlphaMod(native, 255);
         },
-        [&](int a, int b, int c) {
+        [&](int a, int b, int c, int) {
             s.pending.insert(s.pending.end(), {a, b, c});
         });
     flush();

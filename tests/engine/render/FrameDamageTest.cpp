@@ -3,6 +3,7 @@
 // draws nothing again.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -23,6 +24,43 @@ public:
     Color color = Color::White();
     bool IsScreenOverlay() const override { return true; }
     void Draw(const RenderContext&) override { Graphics::FillRect(box, color); }
+};
+
+// A screen overlay drawing its quads (screen pixels, y down) as one mesh of one picture, like a
+// canvas batch or a particle system; a quad with an angle is two triangles rather than a copy.
+class OverlayMesh : public Renderer {
+    VT_COMPONENT(OverlayMesh)
+public:
+    struct Quad {
+        Rect box;
+        Color color = Color::White();
+        float angle = 0; // radians about the centre
+    };
+    std::vector<Quad> quads;
+    std::shared_ptr<Texture> picture;
+    bool IsScreenOverlay() const override { return true; }
+    void Draw(const RenderContext&) override {
+        std::vector<Vertex> v;
+        std::vector<int> idx;
+        for (const Quad& q : quads) {
+            const Vec2 c{q.box.x + q.box.width / 2, q.box.y + q.box.height / 2};
+            const Vec2 half[4] = {{-q.box.width / 2, -q.box.height / 2},
+                                  {q.box.width / 2, -q.box.height / 2},
+                                  {q.box.width / 2, q.box.height / 2},
+                                  {-q.box.width / 2, q.box.height / 2}};
+            const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            const int base = static_cast<int>(v.size());
+            for (int i = 0; i < 4; ++i) {
+                float cs = std::cos(q.angle), sn = std::sin(q.angle);
+                Vec2 p{c.x + half[i].x * cs - half[i].y * sn, c.y + half[i].x * sn + half[i].y * cs};
+                v.push_back({p, q.color, uv[i]});
+            }
+            for (int i : {0, 1, 2, 0, 2, 3})
+                idx.push_back(base + i);
+        }
+        Graphics::DrawGeometry(picture.get(), v.data(), static_cast<int>(v.size()), idx.data(),
+                               static_cast<int>(idx.size()));
+    }
 };
 
 // Expected redraw after a step.
@@ -209,6 +247,44 @@ TEST_F(FrameDamageTest, EveryChangeRedrawsTheSamePictureAsAWholeFrame) {
         case Redraw::Any:
             break;
         }
+    }
+}
+
+// Inside one mesh only the quads that changed are redrawn, also where a changed quad turns the copies
+// after it into a different split of triangles.
+TEST_F(FrameDamageTest, AMeshIsRedrawnOnlyWhereItsQuadsChanged) {
+    MakeCamera("Cam");
+    MakeSprite("back", {0, 0, 0}, Pattern(20), 0.6f);
+    auto* mesh = GameObject::Create("mesh")->AddComponent<OverlayMesh>();
+    mesh->picture = Pattern(60);
+    for (int i = 0; i < 8; ++i)
+        mesh->quads.push_back({{10.f + 22.f * i, 20.f + 3.f * i, 16, 16}, {1, 1, 1, 0.8f}});
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"first", [] {}},
+        {"one quad moves", [&] { mesh->quads[2].box.y += 30; }},
+        {"one quad turns", [&] { mesh->quads[1].angle = 0.4f; }},
+        {"one quad's colour",
+         [&] {
+             mesh->quads[5].color = {1, 0, 0, 1};
+         }},
+        {"a quad inserted",
+         [&] {
+             mesh->quads.insert(mesh->quads.begin() + 3, {{60, 70, 20, 20}});
+         }},
+        {"a quad dropped", [&] { mesh->quads.erase(mesh->quads.begin() + 6); }},
+        {"the turned quad straightens", [&] { mesh->quads[1].angle = 0; }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        Graphics::FrameDamage d = Frame(step.name);
+        if (&step == &steps[0]) continue;
+        EXPECT_FALSE(d.full) << step.name;
+        EXPECT_GT(d.pixels, 0) << step.name;
+        EXPECT_LE(d.pixels, 2 * 60 * 60) << step.name << ": more than the quads around the change";
     }
 }
 
