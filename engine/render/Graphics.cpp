@@ -371,7 +371,7 @@ uint64_t MixBytes(uint64_t h, const void* data, size_t size) {
         h = Mix(h, w);
     }
     uint64_t tail = 0;
-    std::memcpy(&tail, p + i, size - i);
+    if (size > i) std::memcpy(&tail, p + i, size - i); // an empty list may have no storage at all
     return Mix(h, tail ^ size);
 }
 
@@ -390,6 +390,10 @@ bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
+bool SameBytes(const void* a, const void* b, size_t size) {
+    return size == 0 || std::memcmp(a, b, size) == 0; // an empty list may have no storage at all
+}
+
 // Whether two recorded calls change the same pixels the same way.
 bool SameCall(const FrameLog& la, const Command& a, const FrameLog& lb, const Command& b) {
     if (a.hash != b.hash || a.mesh != b.mesh || a.blend != b.blend || !SameRect(a.clip, b.clip) ||
@@ -398,10 +402,10 @@ bool SameCall(const FrameLog& la, const Command& a, const FrameLog& lb, const Co
     if (!a.mesh) return SameRect(a.rect, b.rect) && std::memcmp(&a.color, &b.color, sizeof a.color) == 0;
     return a.content == b.content && a.indexed == b.indexed && a.vertexCount == b.vertexCount &&
            a.indexCount == b.indexCount &&
-           std::memcmp(la.vertices.data() + a.firstVertex, lb.vertices.data() + b.firstVertex,
-                       a.vertexCount * sizeof(SDL_Vertex)) == 0 &&
-           std::memcmp(la.indices.data() + a.firstIndex, lb.indices.data() + b.firstIndex,
-                       a.indexCount * sizeof(int)) == 0;
+           SameBytes(la.vertices.data() + a.firstVertex, lb.vertices.data() + b.firstVertex,
+                     a.vertexCount * sizeof(SDL_Vertex)) &&
+           SameBytes(la.indices.data() + a.firstIndex, lb.indices.data() + b.firstIndex,
+                     a.indexCount * sizeof(int));
 }
 
 SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
