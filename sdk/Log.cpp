@@ -16,6 +16,7 @@ namespace {
 struct FileState {
     std::mutex mutex;
     std::string path;
+    bool closed = false; // the data reset took the folder away
 };
 FileState& F() {
     static FileState f;
@@ -99,6 +100,13 @@ std::string Log::CurrentFile() {
 void Log::ResetFile() {
     std::lock_guard lock(F().mutex);
     F().path.clear();
+    F().closed = false;
+}
+
+void Log::CloseFile() {
+    std::lock_guard lock(F().mutex);
+    F().path.clear();
+    F().closed = true;
 }
 
 void Log::WriteFile(const std::string& level, const std::string& message) {
@@ -107,6 +115,7 @@ void Log::WriteFile(const std::string& level, const std::string& message) {
     std::string path;
     {
         std::lock_guard lock(F().mutex);
+        if (F().closed) return;
         if (F().path.empty()) {
             std::error_code ec;
             std::filesystem::create_directories(LogFileDir(), ec);

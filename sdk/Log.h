@@ -29,8 +29,10 @@ public:
     // Deletes the dated log files older than LogFilePersistentDays whole days before `nowUtcSeconds`;
     // returns how many went.
     static int DeleteExpiredFiles(long long nowUtcSeconds);
-    // Forgets the current file (tests switch data folders).
+    // Forgets the current file (tests switch data folders); file writing is on again.
     static void ResetFile();
+    // No more writes to a log file in this run (the data reset deletes the folder that holds it).
+    static void CloseFile();
 
 private:
     static inline LogLevel _level = LogLevel::None; // None: not chosen yet

@@ -53,20 +53,24 @@ void OlvoSDKModel::SetBLevel(int level) {
         return;
     }
     _bLevel = level;
+    _resetUnchanged = false;
     Save(false);
 }
 
 void OlvoSDKModel::SetBPlay(int play) {
     _bPlay = play;
+    _resetUnchanged = false;
     Save(false);
 }
 
 void OlvoSDKModel::SetUserId(const std::string& uid) {
     _uid = uid;
+    _resetUnchanged = false;
     Save(false);
 }
 
 void OlvoSDKModel::Save(bool forceSave) {
+    if (_resetUnchanged) return;
     nlohmann::ordered_json j;
     j["uid"] = _uid;
     j["b_level"] = _bLevel;
@@ -83,6 +87,12 @@ void OlvoSDKModel::Save(bool forceSave) {
 
 void OlvoSDKModel::ClearData() {
     engine::PrefsStore::DeleteKey(SaveKey);
+}
+
+void OlvoSDKModel::ResetRecord() {
+    _uid.clear();
+    _bLevel = _bPlay = 0;
+    _resetUnchanged = true;
 }
 
 } // namespace Olvo

@@ -26,6 +26,9 @@ public:
     void Save(bool forceSave);
     // Deletes the key only.
     void ClearData();
+    // The data reset: the record in memory becomes an empty one that is not written back (a save on
+    // quit would otherwise store the deleted record again) until a setter changes it.
+    void ResetRecord();
 
     // The local clock the flush interval is measured on (tests move it).
     using Clock = std::chrono::steady_clock;
@@ -35,6 +38,7 @@ private:
     OlvoSDKModel();
     Clock::time_point _lastSavedTime{};
     bool _everSaved = false;
+    bool _resetUnchanged = false;
     int _bLevel = 0;
     int _bPlay = 0;
     std::string _uid;

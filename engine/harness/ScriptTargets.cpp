@@ -69,8 +69,8 @@ Camera* ScriptTargets::WorldCamera() {
 bool ScriptTargets::CheckSyntax(const std::string& target, std::string& error) {
     std::string kind, rest;
     if (!Split(target, kind, rest) ||
-        (kind != "ui" && kind != "screen" && kind != "world" && kind != "object")) {
-        error = "target \"" + target + "\" must start with ui:, screen:, world: or object:";
+        (kind != "ui" && kind != "screen" && kind != "world" && kind != "object" && kind != "gui")) {
+        error = "target \"" + target + "\" must start with ui:, screen:, world:, object: or gui:";
         return false;
     }
     if (rest.empty()) {

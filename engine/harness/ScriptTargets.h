@@ -1,7 +1,8 @@
 // Turns a script TARGET into the screen point a finger goes to: "screen:x,y" (screenshot pixels,
 // origin top-left), "world:x,y" (through the camera that draws the level), and the kinds other layers
-// plug in: "ui:<ViewClass>/<child path>" (the screens layer) and "object:<name>" (physics). It knows no
-// views or colliders itself; a target no resolver can place is an error that names it.
+// plug in: "ui:<ViewClass>/<child path>" (the screens layer), "object:<name>" (physics) and
+// "gui:<item id>" (the debug console's rows, engine/ui/DebugGui). It knows no views or colliders itself; a
+// target no resolver can place is an error that names it.
 #pragma once
 #include <functional>
 #include <optional>
@@ -18,7 +19,7 @@ public:
     // Places "<kind>:<rest>": the engine screen point (pixels, origin bottom-left, as touches report),
     // or nullopt with `why` saying what was missing.
     using Resolver = std::function<std::optional<Vec2>(const std::string& rest, std::string& why)>;
-    // Installs the resolver of "ui" or "object" targets (a null function removes it).
+    // Installs the resolver of "ui", "object" or "gui" targets (a null function removes it).
     static void SetResolver(const std::string& kind, Resolver resolver);
     static bool HasResolver(const std::string& kind);
 

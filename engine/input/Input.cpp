@@ -65,6 +65,11 @@ State& S() {
     return *s;
 }
 
+Input::EventFilter& Filter() {
+    static Input::EventFilter* f = new Input::EventFilter();
+    return *f;
+}
+
 TouchState* Find(int id) {
     for (auto& t : S().touches)
         if (t.t.fingerId == id) return &t;
@@ -289,6 +294,30 @@ void StepWheelPinch() {
     }
 }
 
+// The filter's answer, except for an end the game must see because it holds the press.
+bool Taken(const InputEvent& e) {
+    const Input::EventFilter& filter = Filter();
+    if (!filter || !filter(e)) return false;
+    State& s = S();
+    switch (e.kind) {
+    case InputEvent::Kind::TouchUp:
+    case InputEvent::Kind::TouchCancel:
+        return !Live(Find(e.fingerId));
+    case InputEvent::Kind::MouseUp: {
+        int b = ButtonIndex(e.button);
+        return b < 0 || !s.mouseHeld[static_cast<size_t>(b)];
+    }
+    case InputEvent::Kind::KeyUp: {
+        int k = KeyIndex(e.key);
+        return k < 0 || !s.keyHeld[static_cast<size_t>(k)];
+    }
+    case InputEvent::Kind::Quit:
+        return false;
+    default:
+        return true;
+    }
+}
+
 void PollSources() {
     std::vector<InputEvent> events;
     auto sources = S().sources; // a source may remove itself
@@ -321,7 +350,7 @@ void Input::Process(const std::vector<InputEvent>& events) {
     const Vec2 pointerBefore = s.mousePos;
     const bool seenBefore = s.mouseSeen;
     for (const InputEvent& e : all)
-        Handle(e);
+        if (!Taken(e)) Handle(e);
     s.mouseDelta = seenBefore ? s.mousePos - pointerBefore : Vec2{};
     s.published.clear();
     for (auto& t : s.touches)
@@ -422,6 +451,10 @@ void Input::AddSource(std::shared_ptr<InputSource> source) {
 
 void Input::RemoveSource(const std::shared_ptr<InputSource>& source) {
     std::erase(S().sources, source);
+}
+
+void Input::SetEventFilter(EventFilter filter) {
+    Filter() = std::move(filter);
 }
 
 void Input::Reset() {

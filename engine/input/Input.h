@@ -4,6 +4,7 @@
 // button is one finger, the wheel or a Ctrl+drag is a two-finger pinch; real touches drive the mouse
 // state the way a phone does. It does not decide what a gesture means (the level camera and UI do).
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,12 @@ public:
     // One frame's update from these events (the loop calls it with what the sources reported).
     static void Process(const std::vector<InputEvent>& events);
     static void Reset();
+    // A layer drawn over the game (the debug console) takes the events it wants before the game's
+    // state is built from them: the filter sees every event of the frame in order, and one it returns
+    // true for is not seen by the game. The end of a touch, mouse press or key the game already holds
+    // still reaches the game, so nothing stays pressed. A null filter removes it; Reset keeps it.
+    using EventFilter = std::function<bool(const InputEvent&)>;
+    static void SetEventFilter(EventFilter filter);
 
     // The two-finger pinch a desktop makes from the wheel: fingers this far apart, moved this much
     // apart per wheel notch (the level camera zooms 0.01 per pixel, so a notch is 0.25 of its size).

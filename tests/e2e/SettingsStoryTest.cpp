@@ -46,9 +46,7 @@ protected:
         AudioKit* a = App::Audio();
         return {!a->UIMute() && !a->VoiceMute(), !a->BGMMute() && !a->SceneMute(), true};
     }
-    static bool DebugSwitchStored() {
-        return GameStore::Storage()->GetData(SettingPopupServices::IsOpenCheatKey, false);
-    }
+    static bool DebugSwitchStored() { return engine::PrefsStore::GetInt("IsOpenCheat", 0) == 1; }
 };
 
 TEST_F(SettingsStory, TheSwitchesSurviveARestart) {

@@ -13,7 +13,6 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Haptics.h"
-#include "engine/platform/PrefsStore.h"
 #include "engine/pool/GameObjectPool.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -21,6 +20,7 @@
 #include "framework/core/App.h"
 #include "framework/core/EventKit.h"
 #include "framework/core/LogKit.h"
+#include "game/data/DebugSwitches.h"
 #include "game/data/EPropId.h"
 #include "game/data/GameConst.h"
 #include "game/data/PlayerData.h"
@@ -72,7 +72,7 @@ template <class... A> void Unsubscribe(const std::string& id, const EventDelegat
 } // namespace
 
 bool RadaVevLevelLogic::IsShowPassLevelCheat() {
-    return PrefsStore::GetInt("IsShowPassLevelCheat", 0) == 1;
+    return DebugSwitches::IsShowPassLevelCheat();
 }
 
 RadaVevLevelLogic::RadaVevLevelLogic(RadaVevLevelView* view) : _view(view) {

@@ -46,7 +46,7 @@ public:
     // The debug option that puts a hint circle on every treasure of a level under review; the debug
     // panel writes it.
     static inline bool IsHintAllTreasures = false;
-    // The stored debug switch "IsShowPassLevelCheat" (1 on).
+    // The stored debug switch "IsShowPassLevelCheat" (1 on, game/data/DebugSwitches).
     static bool IsShowPassLevelCheat();
 
     explicit RadaVevLevelLogic(RadaVevLevelView* view);

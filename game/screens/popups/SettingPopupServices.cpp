@@ -1,9 +1,9 @@
 #include "game/screens/popups/SettingPopupServices.h"
 
 #include "engine/core/Debug.h"
+#include "engine/platform/PrefsStore.h"
 #include "engine/platform/UrlOpener.h"
-#include "framework/core/LocalStorageKit.h"
-#include "game/data/GameStore.h"
+#include "game/data/DebugSwitches.h"
 
 void SettingPopupServices::CallOpenPage(const std::string& url) {
     if (OpenPage) {
@@ -18,13 +18,10 @@ void SettingPopupServices::CallOpenPage(const std::string& url) {
 }
 
 void SettingPopupServices::CallOpenDebugPanel() {
-    if (OpenDebugPanel) {
-        OpenDebugPanel();
-        return;
-    }
-    if (auto* storage = GameStore::Storage()) storage->SetData(IsOpenCheatKey, true);
-    GameStore::Save();
+    DebugSwitches::SetIsOpenCheat(true);
+    engine::PrefsStore::Save();
     engine::Debug::Log("Settings: debug switch on");
+    if (OpenDebugPanel) OpenDebugPanel();
 }
 
 void SettingPopupServices::Reset() {

@@ -5,15 +5,17 @@
 
 #include "engine/core/AppConfig.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/PrefsStore.h"
 #include "framework/audio/AudioKit.h"
 #include "framework/core/LocalStorageKit.h"
+#include "game/data/DebugSwitches.h"
 #include "game/data/GameConst.h"
 #include "game/data/GameStore.h"
 #include "game/screens/popups/LevelPauseView.h"
+#include "game/screens/popups/PopupsFixture.h"
 #include "game/screens/popups/SettingLogic.h"
 #include "game/screens/popups/SettingPopupServices.h"
 #include "game/screens/popups/SettingView.h"
-#include "game/screens/popups/PopupsFixture.h"
 #include "sdk/OlvoSettings.h"
 
 namespace {
@@ -132,12 +134,14 @@ TEST_F(SettingViewTest, OnlyQuickVersionTapsOpenTheDebugPanel) {
     EXPECT_EQ(panels, 2) << "a further quick tap opens it again";
 }
 
-TEST_F(SettingViewTest, TheDefaultDebugSwitchIsStored) {
+TEST_F(SettingViewTest, TheDebugSwitchIsStoredAsAPlainIntegerForEveryPlayer) {
     SettingPopupServices::Reset();
     SettingView* view = Open();
     for (int i = 0; i < GameConst::Value_OpenCheatClickNum; ++i)
         Tap(view, "root/panel/version/btn_version");
-    EXPECT_TRUE(GameStore::Storage()->GetData(SettingPopupServices::IsOpenCheatKey, false));
+    EXPECT_TRUE(DebugSwitches::IsOpenCheat());
+    EXPECT_EQ(engine::PrefsStore::GetInt("IsOpenCheat", 0), 1) << "the key itself, not a player-scoped one";
+    EXPECT_FALSE(engine::PrefsStore::HasUnsavedChanges()) << "and flushed";
 }
 
 TEST_F(SettingViewTest, TheVersionLabelAndTheFittingFooter) {
