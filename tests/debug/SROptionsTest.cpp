@@ -2,6 +2,7 @@
 // the debug clock and its text, the change notices the console refreshes its rows from, and the
 // interstitial timer overlay.
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,12 +10,16 @@
 #include "debug/DebugConsole.h"
 #include "debug/SROptions.h"
 #include "e2e/support/GameSession.h"
+#include "engine/ui/DebugGui.h"
 #include "engine/ui/ScreenLabels.h"
 #include "framework/core/EventKit.h"
 #include "game/data/DebugSwitches.h"
 #include "game/data/EPropId.h"
 #include "game/data/GameInterADRemoteConfig.h"
 #include "game/data/MainDailyChestRemoteConfig.h"
+#include "game/data/TipUtil.h"
+#include "game/data/TipView.h"
+#include "sdk/RemoteConfigManager.h"
 
 namespace {
 
@@ -230,6 +235,31 @@ TEST_F(SROptionsTest, EditsRaiseTheirNoticesAndEvents) {
     App::Event()->RemoveEvent(GameConst::Event_Cheat_HintAllTreasures, onHintAll);
     App::Event()->RemoveEvent(GameConst::Event_Cheat_PassLevel, onPassLevel);
     RadaVevLevelLogic::IsHintAllTreasures = false;
+}
+
+TEST_F(SROptionsTest, TheRemoteConfigurationReFetchClosesThePanelWithAToastOnlyOnSuccess) {
+    ASSERT_TRUE(StepUntil([] { return Olvo::OlvoSDK::IsServiceReady(); }, 300));
+    DebugSwitches::SetIsOpenCheat(true);
+    auto& completed = Olvo::RemoteConfigManager::OnFetchCompleted;
+    const size_t handlers = completed.Count();
+    // Without a source the fetch fails; with one (a file here) it succeeds.
+    const std::string source = dataDir + "/remote.json";
+    std::ofstream(source) << "{}";
+    for (bool succeeds : {false, true}) {
+        engine::AppConfig::Set("remoteConfig.source", succeeds ? source : "");
+        SROptions::OpenPanel();
+        ASSERT_TRUE(engine::DebugGui::IsShown());
+        options->UpdateRemoteConfig();
+        EXPECT_EQ(completed.Count(), handlers + 1);
+        ASSERT_TRUE(StepUntilServed([] { return !engine::DebugGui::IsShown(); })) << succeeds;
+        EXPECT_EQ(completed.Count(), handlers) << "the one-shot handler is gone";
+        Frames(2);
+        TipView* tip = TipUtil::View();
+        const bool toast =
+            tip && tip->gameObject()->activeInHierarchy() && tip->CurrentText() == "拉取最新云控配置成功";
+        EXPECT_EQ(toast, succeeds);
+        Seconds(2); // the toast goes
+    }
 }
 
 TEST_F(SROptionsTest, TheOverlayIsOneObjectShowingTheCoolDownAndReadiness) {

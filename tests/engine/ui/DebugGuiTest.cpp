@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/harness/ScriptTargets.h"
 #include "engine/input/Input.h"
@@ -18,19 +17,16 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/DebugGui.h"
+#include "support/EngineTest.h"
 
 using namespace engine;
 
 namespace {
 
-class DebugGuiTest : public ::testing::Test {
+class DebugGuiTest : public vt_test::EngineTest {
 protected:
     void SetUp() override {
-        Engine::Instance().Reset();
-        EngineOptions o;
-        o.fixedStep = 1.0 / 60.0;
-        Engine::Instance().Init(o);
-        SceneManager::SetActiveScene(SceneManager::CreateScene("Main"));
+        EngineTest::SetUp();
         Graphics::Options g;
         g.width = 540;
         g.height = 960;
@@ -47,7 +43,7 @@ protected:
     }
     void TearDown() override {
         Engine::Instance().Shutdown();
-        Engine::Instance().Reset();
+        EngineTest::TearDown();
         Graphics::Shutdown();
         Input::Reset();
     }
