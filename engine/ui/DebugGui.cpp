@@ -76,7 +76,7 @@ float ToImY(float engineY) {
 // Pointer, wheel, text and back key go to the panel while it is shown.
 bool TakeEvent(const InputEvent& e) {
     State& s = S();
-    if (!s.shown) return false;
+    if (!s.shown || !s.content) return false;
     using K = InputEvent::Kind;
     switch (e.kind) {
     case K::TouchDown:
