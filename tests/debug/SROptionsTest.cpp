@@ -19,6 +19,7 @@
 #include "game/data/MainDailyChestRemoteConfig.h"
 #include "game/data/TipUtil.h"
 #include "game/data/TipView.h"
+#include "sdk/OlvoDebugger.h"
 #include "sdk/RemoteConfigManager.h"
 
 namespace {
@@ -259,6 +260,25 @@ TEST_F(SROptionsTest, TheRemoteConfigurationReFetchClosesThePanelWithAToastOnlyO
             tip && tip->gameObject()->activeInHierarchy() && tip->CurrentText() == "拉取最新云控配置成功";
         EXPECT_EQ(toast, succeeds);
         Seconds(2); // the toast goes
+    }
+}
+
+TEST_F(SROptionsTest, TheSdkPagesOpenWithThePanelSteppingAside) {
+    DebugSwitches::SetIsOpenCheat(true);
+    ASSERT_TRUE(StepUntil([] { return Olvo::OlvoSDK::IsServiceReady(); }, 300));
+    struct Case {
+        void (SROptions::*button)();
+        bool adStatus;
+    };
+    for (const Case& c :
+         {Case{&SROptions::OlvoCheat_ShowDebugger, false}, Case{&SROptions::OlvoCheat_ShowADStatus, true}}) {
+        SROptions::OpenPanel();
+        (options->*c.button)();
+        Frames(1);
+        EXPECT_FALSE(engine::DebugGui::IsShown()) << c.adStatus;
+        EXPECT_TRUE(Olvo::OlvoDebugger::Instance().IsShown()) << c.adStatus;
+        EXPECT_EQ(Olvo::OlvoDebugger::Instance().IsAdStatusShown(), c.adStatus);
+        Olvo::OlvoDebugger::Instance().Close();
     }
 }
 
