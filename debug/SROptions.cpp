@@ -115,13 +115,18 @@ std::string SROptions::QZT_UID() const {
     return Olvo::QZTConfig::QZT_UID();
 }
 
+// The SDK's pages open under the panel, which steps aside for them.
 void SROptions::OlvoCheat_ShowDebugger() {
-    if (!Olvo::OlvoSDK::ShowDebugger())
+    if (Olvo::OlvoSDK::ShowDebugger())
+        DebugConsole::Instance().HidePanel();
+    else
         engine::Debug::LogWarning("SROptions: the SDK's debugger is not ready");
 }
 
 void SROptions::OlvoCheat_ShowADStatus() {
-    if (!Olvo::OlvoSDK::ShowAdStatus())
+    if (Olvo::OlvoSDK::ShowAdStatus())
+        DebugConsole::Instance().HidePanel();
+    else
         engine::Debug::LogWarning("SROptions: the SDK's ad status is not ready");
 }
 
