@@ -78,4 +78,21 @@ TEST_F(ConfigRecordsTest, ModelRefusesALowerBestLevelAndFlushesAtMostEveryThreeS
     Olvo::OlvoSDKModel::Now = [] { return Clock::now(); };
 }
 
+TEST_F(ConfigRecordsTest, AResetModelIsNotWrittenBackUntilItChanges) {
+    auto& model = Olvo::OlvoSDKModel::Instance();
+    model.SetUserId("u1");
+    model.SetBLevel(4);
+    engine::PrefsStore::DeleteAll(); // the data reset
+    model.ResetRecord();
+    EXPECT_EQ(model.UserId(), "");
+    EXPECT_EQ(model.BLevel(), 0);
+    model.Save(true); // the save on pause or quit
+    EXPECT_FALSE(engine::PrefsStore::HasKey(Olvo::OlvoSDKModel::SaveKey))
+        << "the deleted record stays deleted";
+    model.SetBPlay(1);
+    EXPECT_EQ(engine::PrefsStore::GetString(Olvo::OlvoSDKModel::SaveKey, ""),
+              R"({"uid":"","b_level":0,"b_play":1})")
+        << "a new change is stored again";
+}
+
 } // namespace

@@ -51,4 +51,20 @@ TEST_F(LogTest, WhatPrintsAlsoGoesToTheRunsLogFileAndNothingElseDoes) {
     Log::SetLevel(Olvo::LogLevel::None);
 }
 
+TEST_F(LogTest, AClosedLogFileTakesNoMoreLinesUntilItIsResetAndMakesNoFolder) {
+    Log::ResetFile();
+    Log::SetLevel(Olvo::LogLevel::Max);
+    Log::I("before");
+    ASSERT_FALSE(Log::CurrentFile().empty());
+    Log::CloseFile();
+    std::filesystem::remove_all(Log::LogFileDir()); // the data reset takes the folder
+    Log::I("after");
+    EXPECT_EQ(Log::CurrentFile(), "");
+    EXPECT_FALSE(std::filesystem::exists(Log::LogFileDir())) << "no folder made again";
+    Log::ResetFile();
+    Log::I("next run");
+    EXPECT_TRUE(std::filesystem::exists(Log::CurrentFile()));
+    Log::SetLevel(Olvo::LogLevel::None);
+}
+
 } // namespace
