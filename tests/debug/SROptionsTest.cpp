@@ -3,6 +3,7 @@
 // interstitial timer overlay.
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -161,16 +162,18 @@ TEST_F(SROptionsTest, TheOffsetButtonsMoveTheClockAndStoreEveryValue) {
         TimeUtil::CHEAT_TIME_OFFSET = 0;
     }
     options->SetOffset(3600);
+    SROptions* o = options;
     struct Step {
-        void (SROptions::*button)();
+        std::function<void()> button;
         int64_t offset;
     };
-    for (const Step& s : std::vector<Step>{{&SROptions::AddOffset, 3600},
-                                           {&SROptions::AddOffset, 7200},
-                                           {&SROptions::ResetOffset, 0},
-                                           {&SROptions::MinusOffset, -3600}}) {
+    const std::vector<Step> steps = {{[o] { o->AddOffset(); }, 3600},
+                                     {[o] { o->AddOffset(); }, 7200},
+                                     {[o] { o->ResetOffset(); }, 0},
+                                     {[o] { o->MinusOffset(); }, -3600}};
+    for (const Step& s : steps) {
         notices.clear();
-        (options->*s.button)();
+        s.button();
         EXPECT_EQ(options->TimeOffset(), s.offset);
         EXPECT_EQ(TimeUtil::CHEAT_TIME_OFFSET, s.offset);
         EXPECT_EQ(engine::PrefsStore::GetInt("PROFILE_DAY_OFFSET", 1), s.offset);
