@@ -269,14 +269,16 @@ TEST_F(SROptionsTest, TheRemoteConfigurationReFetchClosesThePanelWithAToastOnlyO
 TEST_F(SROptionsTest, TheSdkPagesOpenWithThePanelSteppingAside) {
     DebugSwitches::SetIsOpenCheat(true);
     ASSERT_TRUE(StepUntil([] { return Olvo::OlvoSDK::IsServiceReady(); }, 300));
+    SROptions* o = options;
     struct Case {
-        void (SROptions::*button)();
+        std::function<void()> button;
         bool adStatus;
     };
-    for (const Case& c :
-         {Case{&SROptions::OlvoCheat_ShowDebugger, false}, Case{&SROptions::OlvoCheat_ShowADStatus, true}}) {
+    const std::vector<Case> cases = {{[o] { o->OlvoCheat_ShowDebugger(); }, false},
+                                     {[o] { o->OlvoCheat_ShowADStatus(); }, true}};
+    for (const Case& c : cases) {
         SROptions::OpenPanel();
-        (options->*c.button)();
+        c.button();
         Frames(1);
         EXPECT_FALSE(engine::DebugGui::IsShown()) << c.adStatus;
         EXPECT_TRUE(Olvo::OlvoDebugger::Instance().IsShown()) << c.adStatus;
