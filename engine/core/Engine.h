@@ -4,7 +4,8 @@
 //   3. Update       pending Start calls, then every active Behaviour::Update in execution order
 //   4. Tasks        task continuations due this frame (delays, next frame, wait-until)
 //   5. Tweens
-//   6. LateUpdate   every active Behaviour::LateUpdate, same order
+//   6. LateUpdate   every active Behaviour::LateUpdate, same order, then the Start calls of whatever
+//                   became active during the frame, so nothing is drawn before its Start
 //   7. Render
 //   8. EndOfFrame   delayed and end-of-frame destruction
 // Behaviour order: ExecutionOrder ascending, then creation order. The values in use:
@@ -29,7 +30,17 @@ constexpr int UpdateHub = -800;
 constexpr int LevelCamera = -700;
 } // namespace ExecutionOrders
 
-enum class FramePhase { PollEvents, Completions, Update, Tasks, Tweens, LateUpdate, Render, EndOfFrame, Count };
+enum class FramePhase {
+    PollEvents,
+    Completions,
+    Update,
+    Tasks,
+    Tweens,
+    LateUpdate,
+    Render,
+    EndOfFrame,
+    Count
+};
 
 struct EngineOptions {
     bool headless = true;
@@ -94,17 +105,17 @@ public:
 private:
     Engine() = default;
     void RunPhase(FramePhase p);
+    bool RunStarts(); // true when it started anything
+    void RunStartsBeforeRender();
     void RunUpdates();
     void RunLateUpdates();
     void SortBehaviours();
     void ProcessDestroys();
-    template <class F>
-    void ForEachBehaviour(F&& f);
+    template <class F> void ForEachBehaviour(F&& f);
     // The per-frame callbacks, guarded without building a std::function per call.
     static bool Runs(const Behaviour* b);
     // `where` null: the behaviour's type name, looked up only when something was thrown.
-    template <class F>
-    static void CallGuarded(const Behaviour* b, const char* where, F&& f);
+    template <class F> static void CallGuarded(const Behaviour* b, const char* where, F&& f);
 
     struct System {
         int id;

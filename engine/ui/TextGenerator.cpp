@@ -1,5 +1,6 @@
 #include "engine/ui/TextGenerator.h"
 
+#include <fribidi.h>
 #include <hb.h>
 
 #include <algorithm>
@@ -35,11 +36,6 @@ hb_unicode_funcs_t* UFuncs() {
     return hb_unicode_funcs_get_default();
 }
 
-bool IsRtlScript(hb_script_t s) {
-    return s == HB_SCRIPT_ARABIC || s == HB_SCRIPT_HEBREW || s == HB_SCRIPT_SYRIAC || s == HB_SCRIPT_THAANA ||
-           s == HB_SCRIPT_NKO;
-}
-
 bool IsNeutralScript(hb_script_t s) {
     return s == HB_SCRIPT_COMMON || s == HB_SCRIPT_INHERITED || s == HB_SCRIPT_UNKNOWN;
 }
@@ -59,10 +55,6 @@ bool IsMarkOrFormat(uint32_t c) {
     return gc == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
            gc == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
            gc == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK || gc == HB_UNICODE_GENERAL_CATEGORY_FORMAT;
-}
-
-bool IsDigit(uint32_t c) {
-    return hb_unicode_general_category(UFuncs(), c) == HB_UNICODE_GENERAL_CATEGORY_DECIMAL_NUMBER;
 }
 
 // Which fallback covers a code point, per style, so the faces are searched once per character.
@@ -119,20 +111,29 @@ void Itemize(const std::vector<uint32_t>& cps, const Paragraph& p, Font& font, F
         scripts[i] = hb_unicode_script(UFuncs(), cps[p.start + i]);
         if (firstStrong == HB_SCRIPT_COMMON && !IsNeutralScript(scripts[i])) firstStrong = scripts[i];
     }
-    out.level = IsRtlScript(firstStrong) ? 1 : 0;
+    // Directions by the Unicode bidirectional algorithm: the paragraph takes the direction of its first
+    // strong character, and each character its resolved embedding level (odd: right to left).
+    std::vector<FriBidiCharType> types(n);
+    std::vector<FriBidiBracketType> brackets(n);
+    std::vector<FriBidiLevel> levels(n, 0);
+    const FriBidiChar* text = reinterpret_cast<const FriBidiChar*>(cps.data() + p.start);
+    fribidi_get_bidi_types(text, n, types.data());
+    fribidi_get_bracket_types(text, n, types.data(), brackets.data());
+    FriBidiParType base = FRIBIDI_PAR_ON;
+    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base, levels.data()) == 0) {
+        // Out of memory inside the library: one left-to-right level, as plain text.
+        std::fill(levels.begin(), levels.end(), FriBidiLevel(0));
+        base = FRIBIDI_PAR_LTR;
+    }
+    out.level = FRIBIDI_IS_RTL(base) ? 1 : 0;
     hb_script_t current = firstStrong;
     std::vector<bool> rtl(n);
-    bool dir = out.level == 1;
     for (int i = 0; i < n; ++i) {
-        uint32_t cp = cps[p.start + i];
-        if (IsNeutralScript(scripts[i])) {
+        if (IsNeutralScript(scripts[i]))
             scripts[i] = current;
-            rtl[i] = IsDigit(cp) ? false : dir; // numbers read left to right everywhere
-        } else {
+        else
             current = scripts[i];
-            dir = IsRtlScript(current);
-            rtl[i] = dir;
-        }
+        rtl[i] = levels[i] % 2 == 1;
     }
     FontFace* prevFace = nullptr;
     for (int i = 0; i < n; ++i) {
@@ -145,13 +146,13 @@ void Itemize(const std::vector<uint32_t>& cps, const Paragraph& p, Font& font, F
             face = ChooseFace(font, style, px, cp, primary);
         if (!out.runs.empty()) {
             Run& r = out.runs.back();
-            if (r.face == face && r.rtl == rtl[i] && r.script == scripts[i]) {
+            if (r.face == face && r.level == levels[i] && r.script == scripts[i]) {
                 r.end = p.start + i + 1;
                 prevFace = face;
                 continue;
             }
         }
-        out.runs.push_back({p.start + i, p.start + i + 1, face, scripts[i], rtl[i]});
+        out.runs.push_back({p.start + i, p.start + i + 1, face, scripts[i], rtl[i], levels[i]});
         prevFace = face;
     }
 }
@@ -214,25 +215,15 @@ void BreakLines(const std::vector<uint32_t>& cps, const Paragraph& p, const std:
     push(lineStart, p.end);
 }
 
-// Visual order of the runs on one line: levels per run, then the longest-to-shortest reversals.
-std::vector<const Run*> VisualRuns(const ParagraphLayout& pl, const std::vector<uint32_t>& cps) {
+// Visual order of the runs: from the highest level down to the lowest odd one, every stretch of runs
+// at that level or above is reversed.
+std::vector<const Run*> VisualRuns(const ParagraphLayout& pl) {
     std::vector<const Run*> order;
     for (const Run& r : pl.runs)
         order.push_back(&r);
     std::vector<int> levels(order.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        const Run& r = *order[i];
-        if (r.rtl) {
-            levels[i] = 1;
-        } else if (pl.level == 1) {
-            levels[i] = 2;
-        } else {
-            bool number = true;
-            for (int k = r.start; k < r.end && number; ++k)
-                number = IsDigit(cps[k]) || IsNeutralScript(hb_unicode_script(UFuncs(), cps[k]));
-            levels[i] = number && i > 0 && order[i - 1]->rtl ? 2 : 0;
-        }
-    }
+    for (size_t i = 0; i < order.size(); ++i)
+        levels[i] = order[i]->level;
     int maxLevel = 0, lowestOdd = 99;
     for (int l : levels) {
         maxLevel = std::max(maxLevel, l);
@@ -321,7 +312,7 @@ TextLayout LayoutAtSize(const std::vector<uint32_t>& cps, const TextGenerationSe
     size_t lineIndex = 0;
     for (size_t pi = 0; pi < paragraphs.size() && lineIndex < shown; ++pi) {
         ParagraphLayout& pl = layouts[pi];
-        auto visual = VisualRuns(pl, cps);
+        auto visual = VisualRuns(pl);
         for (const LineSpan& ls : pl.lines) {
             if (lineIndex >= shown) break;
             float lineTopPx = topOffsetPx + lineIndex * lineHeightPx;

@@ -1,6 +1,6 @@
-// Insets the marked rectangles below it (AdaptComp) by the screen's unsafe top and bottom edges, once,
-// when it wakes (also when added at run time). Rectangles on inactive objects at that moment are left
-// as they are.
+// Insets the marked rectangles below it (AdaptComp) by the screen's unsafe top and bottom edges, in
+// the units of its canvas, once, when it wakes (also when added at run time). Rectangles on inactive objects
+// at that moment are left as they are.
 #pragma once
 #include "engine/core/Behaviour.h"
 

@@ -56,7 +56,7 @@ TEST_F(DailyChestStory, ClaimPaysTheBaseCoinsCountingUpAndTheQueueGoesOnOnce) {
     ChestRewardView* chest = ChestReady();
     const int base = chest->Logic()->Coin();
     ASSERT_GT(base, 0);
-    CoinLabelWidget* counter = chest->FindChildComponent<CoinLabelWidget>("root/coin_label");
+    CoinLabelWidget* counter = chest->FindChildComponent<CoinLabelWidget>("root/safe/coin_label");
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ(counter->_txtNum->text(), "100");
 
@@ -75,7 +75,7 @@ TEST_F(DailyChestStory, ClaimPaysTheBaseCoinsCountingUpAndTheQueueGoesOnOnce) {
     std::vector<int> shown;
     for (int i = 0; i < 600 && App::UI()->GetUI<ChestRewardView>(); ++i) {
         if (CoinLabelWidget* c = chest && App::UI()->GetUI<ChestRewardView>() == chest
-                                     ? chest->FindChildComponent<CoinLabelWidget>("root/coin_label")
+                                     ? chest->FindChildComponent<CoinLabelWidget>("root/safe/coin_label")
                                      : nullptr)
             if (shown.empty() || std::to_string(shown.back()) != c->_txtNum->text())
                 shown.push_back(std::stoi(c->_txtNum->text()));

@@ -65,7 +65,7 @@ TEST_F(LevelTimeAndMissesTest, ACountdownThatRunsOutUnderThePauseEndsOnTheHomeSc
     engine::Vec2 p;
     std::string why;
     EXPECT_TRUE(
-        engine::ScriptTargets::Resolve("ui:HomeView/root/scr_center/content/main_page/btn_play", p, why))
+        engine::ScriptTargets::Resolve("ui:HomeView/root/safe/scr_center/content/main_page/btn_play", p, why))
         << why;
     EXPECT_EQ(PlayerData::Instance().b_level, 1);
 }

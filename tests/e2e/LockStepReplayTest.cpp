@@ -46,9 +46,9 @@ protected:
 std::string WithoutInstallIdentity(const std::string& text) {
     nlohmann::json dump = nlohmann::json::parse(text, nullptr, false);
     if (dump.is_discarded() || !dump.contains("settings")) return text;
-    for (const char* key : {"ADJUST_ID", "ADJUST_ADID", "ADJUST_IDFA", "ADJUST_IDFV", "FIREBASE_ID",
-                            "FIRST_OPEN_TIME", "QZT_UID", "QZT_UUID", "QZT_TOKEN", "SavedDeviceId",
-                            "com.olvo.sdk.model.save"})
+    for (const char* key :
+         {"ADJUST_ID", "ADJUST_ADID", "ADJUST_IDFA", "ADJUST_IDFV", "FIREBASE_ID", "FIRST_OPEN_TIME",
+          "QZT_UID", "QZT_UUID", "QZT_TOKEN", "SavedDeviceId", "com.olvo.sdk.model.save"})
         dump["settings"].erase(key);
     return dump.dump(2);
 }
@@ -63,7 +63,7 @@ TEST_F(LockStepReplay, ADownloadedLevelPlayedTwiceUnderDifferentLoadGivesTheSame
         "window.height": 480, "consent.answer": "accept", "push.token": "replay-token"})";
     {
         std::ofstream script(root / "script.jsonl");
-        script << R"({"frame": 200, "tap": "ui:HomeView/root/scr_center/content/main_page/btn_play"})"
+        script << R"({"frame": 200, "tap": "ui:HomeView/root/safe/scr_center/content/main_page/btn_play"})"
                << "\n";
         for (int f = 60; f < 1500; f += 30)
             script << R"({"frame": )" << f << R"(, "dump": "d)" << f << R"(.json"})"

@@ -13,8 +13,8 @@
 
 namespace {
 
-const std::string Rows = "ui:SettingView/root/panel/scroll/content/";
-const std::string VersionLabel = "ui:SettingView/root/panel/version/btn_version";
+const std::string Rows = "ui:SettingView/root/panel/safe/scroll/content/";
+const std::string VersionLabel = "ui:SettingView/root/panel/safe/version/btn_version";
 
 class SettingsStory : public GameSession {
 protected:
@@ -68,7 +68,7 @@ TEST_F(SettingsStory, TheSwitchesSurviveARestart) {
             ASSERT_TRUE(Tap(Rows + row + "/btn_toggle")) << row;
         EXPECT_EQ(Shown(), step.after);
         EXPECT_EQ(Stored(), step.after);
-        ASSERT_TRUE(Tap("ui:SettingView/root/panel/title/btn_back"));
+        ASSERT_TRUE(Tap("ui:SettingView/root/panel/safe/title/btn_back"));
         EXPECT_EQ(View<SettingView>(), nullptr);
 
         Restart();

@@ -82,16 +82,16 @@ RadaVevLevelLogic* RadaVevLevelView::LevelLogic() const {
 }
 
 void RadaVevLevelView::ScriptGenerator() {
-    rect_top = AsRect(FindChild("root/rect_top"));
-    btn_pause = FindChildComponent<Button>("root/rect_top/btn_pause");
-    rect_time_info = AsRect(FindChild("root/rect_top/rect_time_info"));
-    txt_time = FindChildComponent<Text>("root/rect_top/rect_time_info/txt_time");
-    rect_life_info = AsRect(FindChild("root/rect_top/rect_life_info"));
-    txt_life = FindChildComponent<Text>("root/rect_top/rect_life_info/txt_life");
-    rect_bom = AsRect(FindChild("root/rect_bom"));
-    rect_banner = AsRect(FindChild("root/rect_bom/rect_banner"));
-    rect_level_infos = AsRect(FindChild("root/rect_bom/rect_level_infos"));
-    rect_props_list = AsRect(FindChild("root/rect_bom/rect_props_list"));
+    rect_top = AsRect(FindChild("root/safe/rect_top"));
+    btn_pause = FindChildComponent<Button>("root/safe/rect_top/btn_pause");
+    rect_time_info = AsRect(FindChild("root/safe/rect_top/rect_time_info"));
+    txt_time = FindChildComponent<Text>("root/safe/rect_top/rect_time_info/txt_time");
+    rect_life_info = AsRect(FindChild("root/safe/rect_top/rect_life_info"));
+    txt_life = FindChildComponent<Text>("root/safe/rect_top/rect_life_info/txt_life");
+    rect_bom = AsRect(FindChild("root/safe/rect_bom"));
+    rect_banner = AsRect(FindChild("root/safe/rect_bom/rect_banner"));
+    rect_level_infos = AsRect(FindChild("root/safe/rect_bom/rect_level_infos"));
+    rect_props_list = AsRect(FindChild("root/safe/rect_bom/rect_props_list"));
     trans_level_pool = FindChild("root/trans_level_pool");
     rect_fullscreen_stage_mask = AsRect(FindChild("root/rect_fullscreen_stage_mask"));
     rect_fullscreen_stage_panel =

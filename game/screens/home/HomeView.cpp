@@ -29,10 +29,10 @@ std::shared_ptr<BaseLogic> HomeView::CreateLogic(const UIArgs&) {
 }
 
 void HomeView::ScriptGenerator() {
-    rect_top = dynamic_cast<RectTransform*>(FindChild("root/rect_top"));
-    btn_setting = FindChildComponent<Button>("root/rect_top/btn_setting");
-    scr_center = FindChildComponent<ScrollRect>("root/scr_center");
-    rect_bottom = dynamic_cast<RectTransform*>(FindChild("root/rect_bottom"));
+    rect_top = dynamic_cast<RectTransform*>(FindChild("root/safe/rect_top"));
+    btn_setting = FindChildComponent<Button>("root/safe/rect_top/btn_setting");
+    scr_center = FindChildComponent<ScrollRect>("root/safe/scr_center");
+    rect_bottom = dynamic_cast<RectTransform*>(FindChild("root/safe/rect_bottom"));
     _fragmentToggles.clear();
     if (MainLogicFragmentView* page = _mainLogicFragment.Get()) {
         FragmentToggle main;

@@ -44,6 +44,7 @@ void DownloadProgressTipView::OnRefresh() {
 }
 
 void DownloadProgressTipView::Attach() {
+    _failureToastOnClose = false; // opened again while closing after a failure: it watches again
     const UIArgs& args = Args();
     _downloadTask = nullptr;
     _downloadSuccessCallback = nullptr;
@@ -82,8 +83,8 @@ void DownloadProgressTipView::OnDownloadSuccess(DownloadTask& task) {
 }
 
 void DownloadProgressTipView::OnDownloadFail(DownloadTask&) {
+    _failureToastOnClose = true;
     CloseProgressView();
-    TipUtil::ShowTip(ILUtil::Translate("tip/download_fail"));
 }
 
 void DownloadProgressTipView::Detach() {
@@ -102,5 +103,9 @@ void DownloadProgressTipView::DoCloseAnim() {
 
 void DownloadProgressTipView::OnDestroy() {
     Detach(); // destroyed by another path (CloseAll): the record must not call a gone popup
+    if (_failureToastOnClose) {
+        _failureToastOnClose = false;
+        TipUtil::ShowTip(ILUtil::Translate("tip/download_fail"));
+    }
     UIPopup::OnDestroy();
 }

@@ -42,4 +42,7 @@ private:
     std::shared_ptr<DownloadTask> _downloadTask;
     std::function<void(std::string)> _downloadSuccessCallback;
     bool _listening = false;
+    // A failure closes the popup; its toast waits until the popup has gone, so that the two never show
+    // at once (the popup still saying the level is being made ready under the failure).
+    bool _failureToastOnClose = false;
 };

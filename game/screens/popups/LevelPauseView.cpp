@@ -36,12 +36,6 @@ void LevelPauseView::ScriptGenerator() {
     txt_quit = FindChildComponent<engine::Text>("root/panel/btn_quit/txt_quit");
     btn_continue = FindChildComponent<engine::Button>("root/panel/btn_continue");
     txt_continue = FindChildComponent<engine::Text>("root/panel/btn_continue/txt_continue");
-    // Opened by a tap, the popup is drawn once before its start step: the stored switches show from
-    // that first frame, not the template's.
-    const SettingData& settings = SettingData::Instance();
-    if (auto* t = soundBtnToggle.Get()) t->SetValue(settings.enable_sound);
-    if (auto* t = musicBtnToggle.Get()) t->SetValue(settings.enable_music);
-    if (auto* t = vibrationBtnToggle.Get()) t->SetValue(settings.enable_vibration);
 }
 
 void LevelPauseView::OnBeforeStart() {

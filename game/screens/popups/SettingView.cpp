@@ -42,20 +42,8 @@ void SettingView::WireFooter(UISettingVersion* footer) {
     footer->OnClickTerms = [this] { OnTermsClick(); };
 }
 
-void SettingView::ScriptGenerator() {
-    // Opened by a tap, the popup is drawn once before its start step: it is built here, at the open,
-    // so that frame already shows the stored switches, the version and one footer.
-    Build();
-}
-
 void SettingView::OnBeforeStart() {
     UIPopup::OnBeforeStart();
-    Build();
-}
-
-void SettingView::Build() {
-    if (_built) return;
-    _built = true;
     if (auto* list = _uiSettingScroll.Get())
         list->OnCheckRange = [this](bool fits) { OnContentCheckRangeInScroll(fits); };
     if (auto* title = _uiSettingTitle.Get()) title->OnClickBack = [this] { OnBackBtnClick(); };

@@ -44,13 +44,9 @@ public:
 
 protected:
     std::shared_ptr<BaseLogic> CreateLogic(const UIArgs& args) override;
-    void ScriptGenerator() override;
     void OnBeforeStart() override;
 
 private:
-    // Wires the widgets, shows the stored switches, lays the list out and sets the version: once.
-    void Build();
     void ShowSwitches();
     void WireFooter(UISettingVersion* footer);
-    bool _built = false;
 };

@@ -195,7 +195,7 @@ protected:
         return vt_test::StepUntilInTime([] { Frames(1); }, done, seconds);
     }
 
-    // A finger on a script target ("ui:HomeView/root/rect_top/btn_setting", "screen:x,y"...): down on
+    // A finger on a script target ("ui:HomeView/root/safe/rect_top/btn_setting", "screen:x,y"...): down on
     // the next frame, up on the one after; the frames run until the finger is up. False (reported)
     // when the target does not resolve.
     bool Tap(const std::string& target) {
@@ -262,8 +262,8 @@ protected:
         return nullptr;
     }
     static bool SplashGone() { return FindSplash() == nullptr; }
-    static constexpr const char* PlayButton = "ui:HomeView/root/scr_center/content/main_page/btn_play";
-    static constexpr const char* SettingsButton = "ui:HomeView/root/rect_top/btn_setting";
+    static constexpr const char* PlayButton = "ui:HomeView/root/safe/scr_center/content/main_page/btn_play";
+    static constexpr const char* SettingsButton = "ui:HomeView/root/safe/rect_top/btn_setting";
 
     // --- A level, played as a player plays it ---
     static RadaVevLevelView* LevelScreen() { return View<RadaVevLevelView>(); }

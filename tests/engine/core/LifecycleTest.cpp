@@ -127,20 +127,85 @@ TEST_F(LifecycleTest, UpdatesFollowActivityThroughParentsAndReparenting) {
     }
 }
 
-TEST_F(LifecycleTest, ABehaviourMadeDuringUpdateStartsNextFrame) {
-    struct Spawner : Behaviour {
-        bool spawned = false;
-        void Update() override {
-            if (spawned) return;
-            spawned = true;
-            GameObject::Create("Late")->AddComponent<Probe>("late");
+TEST_F(LifecycleTest, ABehaviourMadeDuringAFrameStartsBeforeItIsDrawnAndUpdatesFromTheNextFrame) {
+    // Made in each part of the frame that game code runs in; wherever it was made, its Start comes
+    // before the frame's render. Made before the frame's updates, it also updates in that frame.
+    const Calls made = {"late.Awake", "late.OnEnable", "late.Start"};
+    const Calls updated = {"late.Update", "late.LateUpdate"};
+    struct Case {
+        FramePhase phase;
+        bool updatesAtOnce;
+    } cases[] = {{FramePhase::PollEvents, true}, {FramePhase::Completions, true},
+                 {FramePhase::Update, true},     {FramePhase::Tasks, false},
+                 {FramePhase::Tweens, false},    {FramePhase::LateUpdate, false},
+                 {FramePhase::Count, false}}; // Count: in a behaviour's Update
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.phase));
+        GameObject* late = nullptr;
+        auto& engine = Engine::Instance();
+        auto make = [&] {
+            if (late) return;
+            late = GameObject::Create("Late");
+            late->AddComponent<Probe>("late");
+        };
+        struct Spawner : Behaviour {
+            std::function<void()> make;
+            void Update() override { make(); }
+        };
+        GameObject* spawner = nullptr;
+        int maker = -1;
+        if (c.phase == FramePhase::Count) {
+            spawner = GameObject::Create("Spawner");
+            spawner->AddComponent<Spawner>()->make = make;
+            Take();
+        } else {
+            maker = engine.AddSystem(c.phase, make);
+        }
+        const int render = engine.AddSystem(FramePhase::Render, [] { g_calls.push_back("render"); });
+        Frame();
+        Calls first = made;
+        if (c.updatesAtOnce) first.insert(first.end(), updated.begin(), updated.end());
+        first.push_back("render");
+        EXPECT_EQ(Take(), first);
+        Frame();
+        EXPECT_EQ(Take(), (Calls{"late.Update", "late.LateUpdate", "render"}));
+        engine.RemoveSystem(maker);
+        engine.RemoveSystem(render);
+        Object::DestroyImmediate(late);
+        if (spawner) Object::DestroyImmediate(spawner);
+        Take();
+    }
+}
+
+TEST_F(LifecycleTest, BehavioursMadeByAStartBeforeTheRenderStartTooAndAHiddenOneWaits) {
+    struct Chain : Behaviour {
+        int depth = 0;
+        void Start() override {
+            g_calls.push_back("chain" + std::to_string(depth) + ".Start");
+            if (depth < 2) GameObject::Create("Next")->AddComponent<Chain>()->depth = depth + 1;
         }
     };
-    GameObject::Create("S")->AddComponent<Spawner>();
+    bool made = false;
+    GameObject* hidden = nullptr;
+    auto& engine = Engine::Instance();
+    const int maker = engine.AddSystem(FramePhase::Tasks, [&] {
+        if (made) return;
+        made = true;
+        GameObject::Create("First")->AddComponent<Chain>();
+        hidden = GameObject::Create("Hidden");
+        hidden->SetActive(false);
+        hidden->AddComponent<Probe>("hidden");
+    });
+    const int render = engine.AddSystem(FramePhase::Render, [] { g_calls.push_back("render"); });
     Frame();
-    EXPECT_EQ(Take(), (Calls{"late.Awake", "late.OnEnable"}));
+    EXPECT_EQ(Take(), (Calls{"chain0.Start", "chain1.Start", "chain2.Start", "render"}));
+    hidden->SetActive(true);
+    EXPECT_EQ(Take(), (Calls{"hidden.Awake", "hidden.OnEnable"}));
     Frame();
-    EXPECT_EQ(Take(), (Calls{"late.Start", "late.Update", "late.LateUpdate"}));
+    EXPECT_EQ(Take(), (Calls{"hidden.Start", "hidden.Update", "hidden.LateUpdate", "render"}))
+        << "shown between frames, it starts in the next frame's start pass as before";
+    engine.RemoveSystem(maker);
+    engine.RemoveSystem(render);
 }
 
 TEST_F(LifecycleTest, DestroyAtEndOfFrameAgainstDestroyImmediate) {

@@ -71,6 +71,45 @@ TEST_F(TextGeneratorTest, MixedDirectionsKeepTheirOwnOrder) {
     EXPECT_EQ(withDigits[1], two);
 }
 
+TEST_F(TextGeneratorTest, NeutralsBetweenDirectionsTakeTheParagraphsDirection) {
+    const std::string salam = "\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85";
+    const std::string question = "\xd8\x9f"; // the Arabic question mark
+    auto join = [](std::initializer_list<std::vector<uint32_t>> pieces) {
+        std::vector<uint32_t> out;
+        for (const auto& p : pieces)
+            out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    // A mark drawn from the Arabic face, as it is after an Arabic letter: the left end of a
+    // right-to-left line that the mark ends.
+    const uint32_t arabicBang = Glyphs(salam + "!").front();
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<uint32_t> glyphs; // what the line starts (or ends) with, left to right
+        bool atStart;
+    } cases[] = {
+        {"a question mark after a Latin name ends a right-to-left sentence at its left end",
+         "\xd9\x87\xd9\x84 " + salam + " Vantorelle" + question,
+         join({Glyphs(question), Glyphs("Vantorelle")}), true},
+        {"an exclamation mark after Latin in a right-to-left paragraph", salam + " abc!",
+         join({Glyphs("!"), Glyphs("abc")}), true},
+        {"an exclamation mark after Arabic in a left-to-right paragraph", "abc " + salam + "!",
+         join({Glyphs(salam), {arabicBang}}), false},
+        {"a number after a Latin word in a right-to-left paragraph stays with it", salam + " abc 12",
+         Glyphs("abc 12"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto line = Glyphs(c.text);
+        ASSERT_GE(line.size(), c.glyphs.size());
+        if (c.atStart)
+            EXPECT_TRUE(std::equal(c.glyphs.begin(), c.glyphs.end(), line.begin()));
+        else
+            EXPECT_TRUE(std::equal(c.glyphs.begin(), c.glyphs.end(), line.end() - c.glyphs.size()));
+    }
+}
+
 TEST_F(TextGeneratorTest, WrapsAtSpacesAndMeasuresPreferredSizes) {
     TextGenerationSettings s = Box(0, 0);
     float one = TextGenerator::GetPreferredWidth("one", s);

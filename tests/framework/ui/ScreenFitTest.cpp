@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/ui/AdaptComp.h"
@@ -69,6 +70,29 @@ TEST_F(ScreenFitTest, SafeAreaInsetsTheMarkedEdgesOfActiveRects) {
         hidden->gameObject()->SetActive(true); // skipped when the sizer woke, also later
         EXPECT_EQ(hidden->offsetMin(), (Vec2{7, 7}));
         Object::DestroyImmediate(root);
+        AppConfig::Clear();
+    }
+}
+
+TEST_F(ScreenFitTest, SafeAreaInsetsAreConvertedToTheCanvasUnits) {
+    // A half-size phone window: the canvas shows 1080 units on 540 pixels, so a 66-pixel notch is 132
+    // units of the layout. A canvas drawn at the design size keeps the pixels.
+    struct Case {
+        int w, h;
+        float scale, top, bottom;
+    } cases[] = {{540, 960, 0.5f, 132, 48}, {1080, 1920, 1.f, 66, 24}, {2160, 3840, 2.f, 33, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.w);
+        Screen(c.w, c.h);
+        AppConfig::Set("safeArea", {{"top", 66}, {"bottom", 24}});
+        GameObject* ui = GameObject::Create("ui", nullptr, std::make_unique<RectTransform>());
+        ui->AddComponent<Canvas>()->SetScaleFactor(c.scale);
+        GameObject* root = GameObject::Create("root", ui->transform(), std::make_unique<RectTransform>());
+        RectTransform* all = Stretched("all", root->transform(), AdaptComp::AdaptType::All);
+        root->AddComponent<SafeAreaSizer>();
+        EXPECT_EQ(all->offsetMax(), (Vec2{0, -c.top}));
+        EXPECT_EQ(all->offsetMin(), (Vec2{0, c.bottom}));
+        Object::DestroyImmediate(ui);
         AppConfig::Clear();
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/assets/Template.h"
 #include "engine/async/TaskCompletionSource.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -90,6 +91,32 @@ TEST_F(UIKitTest, OpenSyncBuildsTheViewUnderTheRootInItsLayer) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"UITestPopup.CreateLogic"}));
 }
 
+TEST_F(UIKitTest, AViewOpenedAnywhereInAFrameHasStartedWhenTheFrameIsDrawn) {
+    // Opened by a tap (input), by a task continuation, by a tween's callback or late in the frame:
+    // the frame's render never sees a view before its start step.
+    auto& engine = engine::Engine::Instance();
+    for (engine::FramePhase phase : {engine::FramePhase::PollEvents, engine::FramePhase::Tasks,
+                                     engine::FramePhase::Tweens, engine::FramePhase::LateUpdate}) {
+        SCOPED_TRACE(static_cast<int>(phase));
+        bool opened = false;
+        const int open = engine.AddSystem(phase, [&] {
+            if (!opened) kit->OpenSync<UITestPopup>();
+            opened = true;
+        });
+        std::vector<bool> started; // per drawn frame with the popup
+        const int render = engine.AddSystem(engine::FramePhase::Render, [&] {
+            if (UITestPopup* v = kit->GetUI<UITestPopup>()) started.push_back(v->HasStarted());
+        });
+        Frames(2);
+        engine.RemoveSystem(open);
+        engine.RemoveSystem(render);
+        EXPECT_EQ(started, (std::vector<bool>{true, true}));
+        EXPECT_EQ(JournalOf("UITestPopup.OnBeforeStart").size(), 1u) << "the start step runs once";
+        kit->CloseAll();
+        Journal().clear();
+    }
+}
+
 TEST_F(UIKitTest, FullScreenViewEntersAndAnnouncesItselfOnItsFirstFrame) {
     std::vector<std::string> shown;
     App::Event()->AddEvent("OnUIViewShowAtTop",
@@ -132,13 +159,12 @@ TEST_F(UIKitTest, SubscriptionsMadeInOnBeforeStartMissEventsOfTheOpeningFrame) {
     App::Event()->DispatchEvent("Ping");
     EXPECT_EQ(JournalOf("UITestSceneView.Ping").size(), 1u);
 
-    // The same inside a frame: the start step waits for the next one.
+    // The same inside a frame: the start step comes later in the frame, before it is drawn, after
+    // the event dispatched right after the open.
     Journal().clear();
     engine::GameObject::Create("opener")->AddComponent<OpenThenPing>();
     Frames(1); // the opener starts and updates in this frame
     ASSERT_NE(kit->GetUI<UITestSceneView2>(), nullptr);
-    EXPECT_EQ(IndexIn(Journal(), "UITestSceneView2.OnBeforeStart"), -1);
-    Frames(1);
     EXPECT_NE(IndexIn(Journal(), "UITestSceneView2.OnBeforeStart"), -1);
     EXPECT_TRUE(JournalOf("UITestSceneView2.Ping").empty());
 }

@@ -44,9 +44,10 @@ TEST_F(LevelScreenTest, TheControllerOpensTheScreenWhoseEntranceEndsInTheCountdo
     ASSERT_NE(Logic(), nullptr);
     // Every fixed child the template must hold.
     for (const char* path :
-         {"root/rect_top", "root/rect_top/btn_pause", "root/rect_top/rect_time_info/txt_time",
-          "root/rect_top/rect_life_info/txt_life", "root/rect_bom/rect_banner",
-          "root/rect_bom/rect_level_infos", "root/rect_bom/rect_props_list", "root/trans_level_pool",
+         {"root/safe/rect_top", "root/safe/rect_top/btn_pause", "root/safe/rect_top/rect_time_info/txt_time",
+          "root/safe/rect_top/rect_life_info/txt_life", "root/safe/rect_bom/rect_banner",
+          "root/safe/rect_bom/rect_level_infos", "root/safe/rect_bom/rect_props_list",
+          "root/trans_level_pool",
           "root/rect_fullscreen_stage_mask/rect_fullscreen_stage_panel/txt_stage_part",
           "root/trans_fly_start_pos"})
         EXPECT_NE(view->FindChild(path), nullptr) << path;

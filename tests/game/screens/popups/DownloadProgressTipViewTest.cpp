@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "delivery/DownloadUtil.h"
+#include "engine/core/Engine.h"
 #include "engine/web/TestHttpServer.h"
 #include "game/data/ILUtil.h"
 #include "game/data/TipUtil.h"
@@ -76,13 +77,24 @@ TEST_F(DownloadProgressTipViewTest, FailureClosesShowsTheToastAndRunsTheCallersR
     record->AddFailCallback(DownloadTask::Handler(this, &DownloadProgressTipViewTest::OnCallerFail));
     App::UI()->OpenSync<DownloadProgressTipView>({record});
     Frames(1);
+    // Per drawn frame: whether the popup and the toast are on the screen.
+    int both = 0, toastFrames = 0;
+    auto& engine = engine::Engine::Instance();
+    const int render = engine.AddSystem(engine::FramePhase::Render, [&] {
+        const bool toast = TipUtil::View() && TipUtil::View()->IsActive();
+        toastFrames += toast;
+        both += toast && App::UI()->GetUI<DownloadProgressTipView>() != nullptr;
+    });
     DownloadUtil::AddTask(record);
     ASSERT_TRUE(StepUntil([&] { return !events.empty(); }));
     Frames(30);
+    engine.RemoveSystem(render);
     EXPECT_EQ(events, std::vector<std::string>{"caller-fail"});
     EXPECT_FALSE(IsOpen<DownloadProgressTipView>());
     ASSERT_NE(TipUtil::View(), nullptr);
     EXPECT_EQ(TipUtil::View()->CurrentText(), ILUtil::Translate("tip/download_fail"));
+    EXPECT_GT(toastFrames, 0);
+    EXPECT_EQ(both, 0) << "the toast waits until the popup has closed";
 }
 
 TEST_F(DownloadProgressTipViewTest, SuccessClosesAndHandsOnTheSavedPath) {

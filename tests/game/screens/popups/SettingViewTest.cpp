@@ -40,7 +40,7 @@ protected:
     std::vector<std::string> pages;
     int panels = 0;
 };
-const std::string SettingViewTest::content = "root/panel/scroll/content/";
+const std::string SettingViewTest::content = "root/panel/safe/scroll/content/";
 } // namespace
 
 TEST_F(SettingViewTest, SwitchesStoreTheSettingsAndSurviveARestart) {
@@ -77,7 +77,7 @@ TEST_F(SettingViewTest, SwitchesStoreTheSettingsAndSurviveARestart) {
 
 TEST_F(SettingViewTest, KeptOnCloseAndReopenedWithTheSwitchesAPauseChanged) {
     SettingView* view = Open();
-    Tap(view, "root/panel/title/btn_back");
+    Tap(view, "root/panel/safe/title/btn_back");
     Frames(1);
     EXPECT_FALSE(IsOpen<SettingView>()) << "closes at once, no animation";
     EXPECT_EQ(App::UI()->GetUI<SettingView>(), view) << "kept hidden";
@@ -107,14 +107,14 @@ TEST_F(SettingViewTest, LinksOpenThePagesOfTheSdkSettings) {
     engine::AppConfig::Set("sdk.termsUrl", "https://example.org/terms");
     Olvo::OlvoSettings::Reload();
     SettingView* view = Open();
-    Tap(view, "root/panel/version/btn_privacy");
-    Tap(view, "root/panel/version/btn_terms");
+    Tap(view, "root/panel/safe/version/btn_privacy");
+    Tap(view, "root/panel/safe/version/btn_terms");
     EXPECT_EQ(pages, (std::vector<std::string>{"https://example.org/privacy", "https://example.org/terms"}));
 }
 
 TEST_F(SettingViewTest, OnlyQuickVersionTapsOpenTheDebugPanel) {
     SettingView* view = Open();
-    const std::string version = "root/panel/version/btn_version";
+    const std::string version = "root/panel/safe/version/btn_version";
     // Spaced wider than the countdown: never enough.
     for (int i = 0; i < GameConst::Value_OpenCheatClickNum + 2; ++i) {
         Tap(view, version);
@@ -138,7 +138,7 @@ TEST_F(SettingViewTest, TheDebugSwitchIsStoredAsAPlainIntegerForEveryPlayer) {
     SettingPopupServices::Reset();
     SettingView* view = Open();
     for (int i = 0; i < GameConst::Value_OpenCheatClickNum; ++i)
-        Tap(view, "root/panel/version/btn_version");
+        Tap(view, "root/panel/safe/version/btn_version");
     EXPECT_TRUE(DebugSwitches::IsOpenCheat());
     EXPECT_EQ(engine::PrefsStore::GetInt("IsOpenCheat", 0), 1) << "the key itself, not a player-scoped one";
     EXPECT_FALSE(engine::PrefsStore::HasUnsavedChanges()) << "and flushed";

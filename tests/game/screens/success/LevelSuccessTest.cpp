@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 #include "delivery/DownloadTask.h"
 #include "delivery/DownloadUtil.h"
 #include "delivery/FileUtil.h"
 #include "engine/core/AppConfig.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Network.h"
@@ -49,6 +51,30 @@ TEST_F(LevelSuccessTest, TheQueuePopsThePictureFillsTheBarThenShowsTheButtons) {
     EXPECT_TRUE(LoggedLine(LevelSuccessLogic::QueueDoneLog));
     EXPECT_EQ(Chest(), nullptr) << "no chest before its count";
     EXPECT_EQ(Count("openAsync", "RateView"), 0);
+}
+
+TEST_F(LevelSuccessTest, ItsFirstDrawnFrameIsAlreadyTheStartOfThePop) {
+    StartAtHome(0);
+    SetChest(2, 1);
+    struct Drawn {
+        std::string next, bar;
+        float nextScale, barScale;
+    };
+    std::optional<Drawn> first;
+    auto& engine = engine::Engine::Instance();
+    const int render = engine.AddSystem(FramePhase::Render, [&] {
+        LevelSuccessView* v = Success();
+        if (!v || first) return;
+        first = Drawn{v->txt_btn_next->text(), v->txt_slider_progress->text(), ScaleX(v->btn_next.Get()),
+                      ScaleX(v->sld_chest.Get())};
+    });
+    PlayAndWin();
+    engine.RemoveSystem(render);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->next, "Next") << "no unlabelled button";
+    EXPECT_EQ(first->bar, "1/3") << "no empty count";
+    EXPECT_EQ(first->nextScale, 0.f) << "the buttons wait for their step";
+    EXPECT_EQ(first->barScale, 0.f) << "the bar waits for its step";
 }
 
 struct BarCase {
