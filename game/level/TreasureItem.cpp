@@ -23,6 +23,7 @@ VT_REGISTER_COMPONENT(TreasureItem, [](engine::FieldReader& r, TreasureItem& c) 
     r.ReadRef("imgIcon", c.imgIcon);
     r.ReadRef("imgOK", c.imgOK);
     r.ReadRef("txtNum", c.txtNum);
+    r.ReadRef("imgNumBg", c.imgNumBg);
 })
 
 namespace {
@@ -63,7 +64,9 @@ void TreasureItem::Init(const TreasureItemData& data) {
 void TreasureItem::UpdateTextShow() {
     engine::Text* t = txtNum.Get();
     if (!t) return;
-    if (_totalNum == 1) {
+    const bool counted = _totalNum != 1;
+    if (engine::Image* pill = imgNumBg.Get()) pill->gameObject()->SetActive(counted);
+    if (!counted) {
         t->gameObject()->SetActive(false);
         return;
     }

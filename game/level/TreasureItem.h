@@ -27,6 +27,7 @@ public:
     engine::Ref<engine::Image> imgIcon;
     engine::Ref<engine::Image> imgOK;
     engine::Ref<engine::Text> txtNum;
+    engine::Ref<engine::Image> imgNumBg; // the pill behind the counter, shown with it
 
     void Init(const TreasureItemData& data);
     // "found/total", hidden for a type with a single instance.

@@ -19,6 +19,7 @@ VT_REGISTER_COMPONENT(ScenePreviewWidget, [](FieldReader& r, ScenePreviewWidget&
     r.ReadRef("rawImagePreview", c._rawImagePreview);
     r.ReadRef("imgDefault", c._imgDefault);
     r.ReadRef("rectNoLevel", c._rectNoLevel);
+    r.ReadRef("rectDownloading", c._rectDownloading);
 })
 
 void ScenePreviewWidget::InitRatioFitterScreen() {
@@ -59,6 +60,7 @@ void ScenePreviewWidget::SetNoMoreLevelState() {
     ShowPicture(nullptr);
     if (Image* placeholder = _imgDefault.Get()) placeholder->gameObject()->SetActive(true);
     if (RectTransform* rect = _rect.Get()) rect->gameObject()->SetActive(false);
+    if (RectTransform* card = _rectDownloading.Get()) card->gameObject()->SetActive(false);
 }
 
 void ScenePreviewWidget::SetDownloadStateShow() {
@@ -67,6 +69,7 @@ void ScenePreviewWidget::SetDownloadStateShow() {
     ShowPicture(nullptr);
     if (Image* placeholder = _imgDefault.Get()) placeholder->gameObject()->SetActive(true);
     if (RectTransform* rect = _rect.Get()) rect->gameObject()->SetActive(true);
+    if (RectTransform* card = _rectDownloading.Get()) card->gameObject()->SetActive(true);
 }
 
 void ScenePreviewWidget::SetPreviewStateShow() {
@@ -76,6 +79,7 @@ void ScenePreviewWidget::SetPreviewStateShow() {
     RefreshPreviewImageSize();
     if (Image* placeholder = _imgDefault.Get()) placeholder->gameObject()->SetActive(false);
     if (RectTransform* rect = _rect.Get()) rect->gameObject()->SetActive(true);
+    if (RectTransform* card = _rectDownloading.Get()) card->gameObject()->SetActive(false);
 }
 
 void ScenePreviewWidget::ExpandPreviewFrame(std::function<void()> callback) {

@@ -22,6 +22,8 @@ public:
     engine::Ref<engine::RawImage> _rawImagePreview;
     engine::Ref<engine::Image> _imgDefault;
     engine::Ref<engine::RectTransform> _rectNoLevel;
+    // Optional: the card that says the level is being downloaded, shown only while it is.
+    engine::Ref<engine::RectTransform> _rectDownloading;
 
     State CurrentState() const { return _state; }
     bool IsPreviewSuccess() const { return _state == State::Preview; }

@@ -24,7 +24,15 @@ protected:
         cell->Init({id, icon ? icon : SpriteOf(64, 32), num});
         return cell;
     }
-    static bool CounterShown(TreasureItem* c) { return c->txtNum->gameObject()->activeSelf(); }
+    // The counter, and the pill drawn behind it, which never shows empty.
+    static bool CounterShown(TreasureItem* c) {
+        const bool shown = c->txtNum->gameObject()->activeSelf();
+        EXPECT_NE(c->imgNumBg.Get(), nullptr);
+        if (c->imgNumBg) {
+            EXPECT_EQ(c->imgNumBg->gameObject()->activeSelf(), shown) << "the pill goes with it";
+        }
+        return shown;
+    }
     static std::string Counter(TreasureItem* c) { return c->txtNum->text(); }
     static Transform* IconParent(TreasureItem* c) { return c->imgIcon->transform()->parent(); }
 };

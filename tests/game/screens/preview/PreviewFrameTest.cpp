@@ -51,15 +51,15 @@ TEST_F(PreviewFrameTest, EachStateShowsItsOwnPartsOfTheFrame) {
         const char* name;
         void (ScenePreviewWidget::*enter)();
         ScenePreviewWidget::State state;
-        bool noLevelPanel, picture, placeholder, frameShown;
+        bool noLevelPanel, picture, placeholder, frameShown, downloadingCard;
     };
     const std::vector<Case> cases = {
         {"no more level", &ScenePreviewWidget::SetNoMoreLevelState, ScenePreviewWidget::State::NoMoreLevel,
-         true, false, true, false},
+         true, false, true, false, false},
         {"downloading", &ScenePreviewWidget::SetDownloadStateShow, ScenePreviewWidget::State::Downloading,
-         false, false, true, true},
+         false, false, true, true, true},
         {"preview", &ScenePreviewWidget::SetPreviewStateShow, ScenePreviewWidget::State::Preview, false, true,
-         false, true},
+         false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,6 +71,8 @@ TEST_F(PreviewFrameTest, EachStateShowsItsOwnPartsOfTheFrame) {
         EXPECT_EQ(frame->_rawImagePreview->gameObject()->activeSelf(), c.picture);
         EXPECT_EQ(frame->_imgDefault->gameObject()->activeSelf(), c.placeholder);
         EXPECT_EQ(frame->Rect()->gameObject()->activeSelf(), c.frameShown);
+        ASSERT_NE(frame->_rectDownloading.Get(), nullptr) << "the home frame has its downloading card";
+        EXPECT_EQ(frame->_rectDownloading->gameObject()->activeSelf(), c.downloadingCard);
         if (c.picture) {
             // The picture keeps the screen's proportions at the frame's width.
             Vec2 size = frame->_rawImagePreview->rectTransform()->sizeDelta();
