@@ -85,13 +85,13 @@ void Engine::SortBehaviours() {
         if (x->_executionOrder != y->_executionOrder) return x->_executionOrder < y->_executionOrder;
         return x->_seq < y->_seq;
     });
-    for (size_t i = 0; i < _behaviours.size(); ++i)
-        _behaviours[i]->_loopIndex = i;
+    for (size_t i = 0; i < _behaviours.size(); ++i) _behaviours[i]->_loopIndex = i;
     _deadBehaviours = 0;
     _behavioursDirty = false;
 }
 
-template <class F> void Engine::ForEachBehaviour(F&& f) {
+template <class F>
+void Engine::ForEachBehaviour(F&& f) {
     SortBehaviours();
     ++_iterating;
     // Index loop over a list that may grow during the pass; new behaviours wait for the next frame.
@@ -107,11 +107,10 @@ template <class F> void Engine::ForEachBehaviour(F&& f) {
 // The per-frame test, asked for every behaviour twice a frame. "OnEnable sent and not matched by
 // OnDisable" is exactly "enabled and active in the hierarchy", and reading it needs no walk up the
 // hierarchy (or even a look at the game object).
-inline bool Engine::Runs(const Behaviour* b) {
-    return b->_started && b->_enabledNotified && !b->IsDestroyPending();
-}
+inline bool Engine::Runs(const Behaviour* b) { return b->_started && b->_enabledNotified && !b->IsDestroyPending(); }
 
-template <class F> void Engine::CallGuarded(const Behaviour* b, const char* where, F&& f) {
+template <class F>
+void Engine::CallGuarded(const Behaviour* b, const char* where, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
@@ -162,8 +161,7 @@ int Engine::AddSystem(FramePhase phase, std::function<void()> fn, int order) {
     auto& list = _systems[static_cast<int>(phase)];
     int id = _nextSystemId++;
     list.push_back({id, order, std::make_shared<std::function<void()>>(std::move(fn))});
-    std::stable_sort(list.begin(), list.end(),
-                     [](const System& a, const System& b) { return a.order < b.order; });
+    std::stable_sort(list.begin(), list.end(), [](const System& a, const System& b) { return a.order < b.order; });
     return id;
 }
 
@@ -186,8 +184,7 @@ void Engine::RunPhase(FramePhase p) {
     // A snapshot: a system may add or remove systems. Reusing the vector keeps it allocation-free.
     auto& list = _phaseSnapshot[static_cast<int>(p)];
     list.assign(_systems[static_cast<int>(p)].begin(), _systems[static_cast<int>(p)].end());
-    for (auto& s : list)
-        Guard("system", *s.fn);
+    for (auto& s : list) Guard("system", *s.fn);
     list.clear();
 }
 
@@ -287,16 +284,14 @@ void Engine::Shutdown() {
     SceneManager::Reset();
     ProcessDestroys();
     auto hooks = _shutdownHooks;
-    for (auto& h : hooks)
-        Guard("shutdown", *h.fn);
+    for (auto& h : hooks) Guard("shutdown", *h.fn);
     Application::isPlaying = false;
 }
 
 void Engine::Reset() {
     Shutdown();
     SceneManager::Reset();
-    for (auto& list : _systems)
-        list.clear();
+    for (auto& list : _systems) list.clear();
     _shutdownHooks.clear();
     _behaviours.clear();
     _unstarted = 0;

@@ -30,17 +30,7 @@ constexpr int UpdateHub = -800;
 constexpr int LevelCamera = -700;
 } // namespace ExecutionOrders
 
-enum class FramePhase {
-    PollEvents,
-    Completions,
-    Update,
-    Tasks,
-    Tweens,
-    LateUpdate,
-    Render,
-    EndOfFrame,
-    Count
-};
+enum class FramePhase { PollEvents, Completions, Update, Tasks, Tweens, LateUpdate, Render, EndOfFrame, Count };
 
 struct EngineOptions {
     bool headless = true;
@@ -111,11 +101,13 @@ private:
     void RunLateUpdates();
     void SortBehaviours();
     void ProcessDestroys();
-    template <class F> void ForEachBehaviour(F&& f);
+    template <class F>
+    void ForEachBehaviour(F&& f);
     // The per-frame callbacks, guarded without building a std::function per call.
     static bool Runs(const Behaviour* b);
     // `where` null: the behaviour's type name, looked up only when something was thrown.
-    template <class F> static void CallGuarded(const Behaviour* b, const char* where, F&& f);
+    template <class F>
+    static void CallGuarded(const Behaviour* b, const char* where, F&& f);
 
     struct System {
         int id;

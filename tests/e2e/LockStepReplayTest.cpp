@@ -46,9 +46,9 @@ protected:
 std::string WithoutInstallIdentity(const std::string& text) {
     nlohmann::json dump = nlohmann::json::parse(text, nullptr, false);
     if (dump.is_discarded() || !dump.contains("settings")) return text;
-    for (const char* key :
-         {"ADJUST_ID", "ADJUST_ADID", "ADJUST_IDFA", "ADJUST_IDFV", "FIREBASE_ID", "FIRST_OPEN_TIME",
-          "QZT_UID", "QZT_UUID", "QZT_TOKEN", "SavedDeviceId", "com.olvo.sdk.model.save"})
+    for (const char* key : {"ADJUST_ID", "ADJUST_ADID", "ADJUST_IDFA", "ADJUST_IDFV", "FIREBASE_ID",
+                            "FIRST_OPEN_TIME", "QZT_UID", "QZT_UUID", "QZT_TOKEN", "SavedDeviceId",
+                            "com.olvo.sdk.model.save"})
         dump["settings"].erase(key);
     return dump.dump(2);
 }

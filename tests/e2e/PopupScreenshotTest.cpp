@@ -3,12 +3,12 @@
 // the same screens at full size). After a deliberate change to a popup, its art or the renderer, look
 // at the new pictures and refresh them with:
 //   VT_UPDATE_REFERENCE=1 ./test_e2e --gtest_filter='PopupScreenshot*'
+#include <filesystem>
+#include <fstream>
 #include "e2e/support/GameSession.h"
 #include "game/screens/popups/LevelPauseView.h"
 #include "game/screens/popups/SettingView.h"
 #include "support/ScreenPictures.h"
-#include <filesystem>
-#include <fstream>
 
 namespace {
 

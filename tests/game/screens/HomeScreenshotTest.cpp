@@ -28,19 +28,23 @@ protected:
         screenWidth = 270;
         screenHeight = 480;
     }
+    // The home page with its preview drawn, the splash gone.
+    static bool HomeShown() {
+        return StepUntil(
+            [] {
+                HomeView* home = App::UI()->GetUI<HomeView>();
+                MainLogicFragmentView* page = home ? home->MainFragment() : nullptr;
+                return page && page->ParentView() && page->_scenePreviewWidget->IsPreviewSuccess() &&
+                       SplashGone();
+            },
+            240);
+    }
 };
 
 TEST_F(HomeScreenshotTest, TheHomeScreenMatchesItsReference) {
     StoreProgress(1, true);
     StartRoot();
-    ASSERT_TRUE(StepUntil(
-        [] {
-            HomeView* home = App::UI()->GetUI<HomeView>();
-            MainLogicFragmentView* page = home ? home->MainFragment() : nullptr;
-            return page && page->ParentView() && page->_scenePreviewWidget->IsPreviewSuccess() &&
-                   SplashGone();
-        },
-        240));
+    ASSERT_TRUE(HomeShown());
     Frames(30); // the button and counter settle
     Picture shot = pictures::ReadScreen();
     ASSERT_EQ(shot.width, screenWidth);
@@ -74,14 +78,7 @@ TEST_F(HomeScreenshotTest, WithANotchTheTopBarMovesDownByTheInsetAndNothingIsDra
     AppConfig::Set("safeArea", nlohmann::json{{"top", Top}, {"bottom", Bottom}});
     StoreProgress(1, true);
     StartRoot();
-    ASSERT_TRUE(StepUntil(
-        [] {
-            HomeView* home = App::UI()->GetUI<HomeView>();
-            MainLogicFragmentView* page = home ? home->MainFragment() : nullptr;
-            return page && page->ParentView() && page->_scenePreviewWidget->IsPreviewSuccess() &&
-                   SplashGone();
-        },
-        240));
+    ASSERT_TRUE(HomeShown());
     Frames(30);
     Picture shot = pictures::ReadScreen();
     // The same screen without the notch, as committed.

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -71,16 +70,7 @@ protected:
 };
 
 TEST_F(RibbonTitlesTest, EveryRibbonTitleFitsItsFaceOnOneLineInEveryLanguage) {
-    std::vector<std::string> addresses;
-    for (const char* folder : {"Views", "Services"}) {
-        const std::filesystem::path dir =
-            std::filesystem::path(VT_SOURCE_DIR) / "content/VantorelleGame/Bundles/Prefab" / folder;
-        for (const auto& e : std::filesystem::directory_iterator(dir))
-            if (e.path().extension() == ".prefab")
-                addresses.push_back(std::string("Assets/VantorelleGame/Bundles/Prefab/") + folder + "/" +
-                                    e.path().filename().string());
-    }
-    std::sort(addresses.begin(), addresses.end());
+    const std::vector<std::string> addresses = templatewalk::TemplateAddresses({"Views", "Services"});
     int checked = 0;
     for (const std::string& address : addresses) {
         SCOPED_TRACE(address);

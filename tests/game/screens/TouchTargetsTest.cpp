@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -75,13 +74,7 @@ protected:
 };
 
 TEST_F(TouchTargetsTest, EveryShownTargetOfEveryScreenIsBigEnoughAndOverlapsNoOther) {
-    const std::filesystem::path views =
-        std::filesystem::path(VT_SOURCE_DIR) / "content/VantorelleGame/Bundles/Prefab/Views";
-    std::vector<std::string> addresses;
-    for (const auto& e : std::filesystem::directory_iterator(views))
-        if (e.path().extension() == ".prefab")
-            addresses.push_back("Assets/VantorelleGame/Bundles/Prefab/Views/" + e.path().filename().string());
-    std::sort(addresses.begin(), addresses.end());
+    const std::vector<std::string> addresses = templatewalk::TemplateAddresses({"Views"});
     ASSERT_GE(addresses.size(), 10u);
 
     int checked = 0;

@@ -8,9 +8,9 @@
 #include "engine/core/AppConfig.h"
 #include "engine/core/Debug.h"
 #include "engine/platform/UrlOpener.h"
-#include "game/screens/popups/PopupsFixture.h"
 #include "game/screens/popups/SettingPopupServices.h"
 #include "game/screens/popups/SettingView.h"
+#include "game/screens/popups/PopupsFixture.h"
 #include "sdk/OlvoSettings.h"
 
 namespace {
@@ -35,10 +35,13 @@ TEST_F(SettingPagesTest, OnlyHttpsPagesReachTheOpener) {
         bool opened;
     };
     const std::vector<Case> cases = {
-        {"https://example.org/privacy", true},  {"http://example.org/privacy", false},
+        {"https://example.org/privacy", true},
+        {"http://example.org/privacy", false},
         {"mailto:support@example.org", false}, // a mail address is not a web page
-        {"javascript:alert(1)", false},         {"file:///etc/passwd", false},
-        {"https://example.org/\nterms", false}, {"", false},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"https://example.org/\nterms", false},
+        {"", false},
     };
     for (const Case& c : cases) {
         engine::UrlOpener::ClearHistory();

@@ -12,10 +12,10 @@
 #include "game/data/GameConst.h"
 #include "game/data/GameStore.h"
 #include "game/screens/popups/LevelPauseView.h"
-#include "game/screens/popups/PopupsFixture.h"
 #include "game/screens/popups/SettingLogic.h"
 #include "game/screens/popups/SettingPopupServices.h"
 #include "game/screens/popups/SettingView.h"
+#include "game/screens/popups/PopupsFixture.h"
 #include "sdk/OlvoSettings.h"
 
 namespace {

@@ -2,6 +2,9 @@
 // template's own active flags, and an object's rectangle in canvas units.
 #pragma once
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -23,6 +26,21 @@ inline engine::Rect WorldRect(const engine::RectTransform* rt) {
     float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
     float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The addresses of the view templates in the given folders below Prefab/, sorted.
+inline std::vector<std::string> TemplateAddresses(std::initializer_list<const char*> folders) {
+    std::vector<std::string> out;
+    for (const char* folder : folders) {
+        const std::filesystem::path dir =
+            std::filesystem::path(VT_SOURCE_DIR) / "content/VantorelleGame/Bundles/Prefab" / folder;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().extension() == ".prefab")
+                out.push_back(std::string("Assets/VantorelleGame/Bundles/Prefab/") + folder + "/" +
+                              e.path().filename().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 } // namespace templatewalk
