@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string VersionLabel = "ui:SettingView/root/panel/version/btn_version";
+const std::string VersionLabel = "ui:SettingView/root/panel/safe/version/btn_version";
 
 class DebugPanelStory : public GameSession {
 protected:
@@ -113,7 +113,7 @@ TEST_F(DebugPanelStory, TheVersionLabelOpensThePanelWhoseRowsChangeWalletLevelAn
 
     ASSERT_TRUE(Tap("gui:close"));
     EXPECT_FALSE(engine::DebugGui::IsShown());
-    ASSERT_TRUE(Tap("ui:SettingView/root/panel/title/btn_back"))
+    ASSERT_TRUE(Tap("ui:SettingView/root/panel/safe/title/btn_back"))
         << "the popup under the panel has its taps back";
     EXPECT_EQ(View<SettingView>(), nullptr);
 }
