@@ -36,6 +36,7 @@ constexpr Rule kRules[] = {
     {"packagedDir", Kind::Text},
     {"platform", Kind::Text},
     {"remoteConfig.source", Kind::Text},
+    {"review.origin", Kind::Text},
     {"safeArea", Kind::Area},
     {"render.fullRedraw", Kind::Switch},
     {"screen.dpi", Kind::Number, 0, 10000},

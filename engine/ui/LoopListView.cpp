@@ -3,10 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
 namespace engine {
+
+// Templates give the scroll view's fields and the arrangement; item templates are added in code.
+VT_REGISTER_COMPONENT(LoopListViewItem)
+VT_REGISTER_COMPONENT(LoopListView, [](FieldReader& r, LoopListView& v) {
+    ScrollRect::ReadFields(r, v);
+    r.ReadEnum("arrangeType", v.mArrangeType, {"TopToBottom", "LeftToRight"});
+})
 
 void LoopListView::InitListView(int itemTotalCount, ItemSource source, const LoopListViewInitParam* param) {
     _source = std::move(source);

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-VT_REGISTER_COMPONENT(ScrollRect, [](FieldReader& r, ScrollRect& s) {
+void ScrollRect::ReadFields(FieldReader& r, ScrollRect& s) {
     r.ReadRef("content", s.content);
     r.ReadRef("viewport", s.viewport);
     r.Read("horizontal", s.horizontal);
@@ -21,7 +21,9 @@ VT_REGISTER_COMPONENT(ScrollRect, [](FieldReader& r, ScrollRect& s) {
     r.Read("inertia", s.inertia);
     r.Read("decelerationRate", s.decelerationRate);
     r.Read("scrollSensitivity", s.scrollSensitivity);
-})
+}
+
+VT_REGISTER_COMPONENT(ScrollRect, [](FieldReader& r, ScrollRect& s) { ScrollRect::ReadFields(r, s); })
 
 namespace {
 float RubberDelta(float overStretching, float viewSize) {

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class FieldReader;
+
 class ScrollRect : public UIBehaviour,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
@@ -22,6 +24,8 @@ public:
 
     ScrollRect();
     ScrollRect(const ScrollRect& o);
+    // The template fields, shared with the views built on a scroll view.
+    static void ReadFields(FieldReader& r, ScrollRect& s);
 
     Ref<RectTransform> content;
     Ref<RectTransform> viewport; // unset: this object's rectangle

@@ -46,8 +46,5 @@ int AllDisplayGamePlay::GetTreasureTotalNum() const {
 engine::Task<void> AllDisplayGamePlay::OnTreasureItemCollectTreasure(TreasureItem* cell,
                                                                      TreasureItemMap& cellMap,
                                                                      engine::CancellationToken token) {
-    auto keepAlive = weak_from_this().lock(); // the level may be unloaded while this waits
-    engine::Ref<TreasureItem> ref(cell);
-    if (!co_await PlayCellCollect(ref, token)) co_return;
-    if (auto* c = ref.Get()) c->transform()->SetAsLastSibling();
+    return PlayCellCollectToEnd(engine::Ref<TreasureItem>(cell), token);
 }

@@ -78,6 +78,13 @@ engine::Task<bool> GamePlayBase::PlayCellCollect(engine::Ref<TreasureItem> cell,
     co_return true;
 }
 
+engine::Task<void> GamePlayBase::PlayCellCollectToEnd(engine::Ref<TreasureItem> cell,
+                                                      engine::CancellationToken token) {
+    auto keepAlive = weak_from_this().lock(); // the level may be unloaded while this waits
+    if (!co_await PlayCellCollect(cell, token)) co_return;
+    if (auto* c = cell.Get()) c->transform()->SetAsLastSibling();
+}
+
 std::vector<std::string> GamePlayBase::SplitParam(const std::string& text, char sep) {
     return LevelTypeParam::Split(text, sep);
 }

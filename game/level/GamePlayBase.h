@@ -82,6 +82,8 @@ protected:
     // played; false, with nothing more played, while the type is still listed or when the cell or the
     // model is gone. The caller keeps the mode alive across the wait.
     engine::Task<bool> PlayCellCollect(engine::Ref<TreasureItem> cell, engine::CancellationToken token);
+    // The all-at-once reaction: PlayCellCollect, then a completed cell moves to the end of the list.
+    engine::Task<void> PlayCellCollectToEnd(engine::Ref<TreasureItem> cell, engine::CancellationToken token);
     // The parts of a level parameter between the separators, empty parts included.
     static std::vector<std::string> SplitParam(const std::string& text, char sep);
     std::weak_ptr<PlayerGameModel> _model;

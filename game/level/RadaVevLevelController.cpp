@@ -17,6 +17,7 @@
 #include "game/data/LocalData.h"
 #include "game/data/MainLevelDBJsonConfig.h"
 #include "game/data/PlayerData.h"
+#include "game/level/AcceptanceGamePlay.h"
 #include "game/level/AllDisplayGamePlay.h"
 #include "game/level/LevelLinks.h"
 #include "game/level/ReplenishDisplayGamePlay.h"
@@ -94,11 +95,7 @@ bool RadaVevLevelController::IsPreviewLoadingLevel(const std::string& levelId) c
 namespace {
 std::shared_ptr<GamePlayBase> MakeGamePlay(LevelPlayType levelPlayType, const std::string& levelTypeParam,
                                            bool isAcceptanceLevel) {
-    if (isAcceptanceLevel) {
-        if (RadaVevLevelController::AcceptanceGamePlay)
-            return RadaVevLevelController::AcceptanceGamePlay(levelTypeParam);
-        engine::Debug::LogWarning("CreateGamePlay: no review display mode here; the record's mode is used");
-    }
+    if (isAcceptanceLevel) return std::make_shared<AcceptanceGamePlay>(levelTypeParam);
     switch (levelPlayType) {
     case LevelPlayType::AllDisplay:
         return std::make_shared<AllDisplayGamePlay>(levelTypeParam);

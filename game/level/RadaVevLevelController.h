@@ -46,15 +46,13 @@ public:
     bool IsPreviewingLevel(const std::string& levelId) const;
     bool HasPreviewLoadLevel(const std::string& levelId) const;
     bool IsPreviewLoadingLevel(const std::string& levelId) const;
-    // Throws std::out_of_range for a play type other than 1 to 4; a mode may throw on its parameter.
+    // A review level gets the review mode whatever its play type; otherwise throws std::out_of_range
+    // for a play type other than 1 to 4, and a mode may throw on its parameter.
     // The mode made reads the level through `tables`.
     static std::shared_ptr<GamePlayBase> CreateGamePlay(LevelPlayType levelPlayType,
                                                         const std::string& levelTypeParam,
                                                         bool isAcceptanceLevel,
                                                         GamePlayBase::LevelTables tables);
-    // The review's display mode; until one is installed a review level plays with its record's mode.
-    static inline std::function<std::shared_ptr<GamePlayBase>(const std::string& levelTypeParam)>
-        AcceptanceGamePlay;
     // Null (logged) for an id without an icon.
     std::shared_ptr<engine::Sprite> GetTreasureSprite(const std::string& id) const;
     int GetTreasureCount(const std::string& treasureId) const;

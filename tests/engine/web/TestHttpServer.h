@@ -1,6 +1,6 @@
-// Starts tests/engine/web/loopback_server.py on a free loopback port for one test and stops it at
-// the end (its stdin is a pipe; closing it ends the server). Also makes a throw-away CA and server
-// certificate with openssl for the HTTPS cases.
+// Starts tests/engine/web/loopback_server.py (or another server script) on a free loopback port for
+// one test and stops it at the end (its stdin is a pipe; closing it ends the server). Also makes a throw-away
+// CA and server certificate with openssl for the HTTPS cases.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -27,6 +27,38 @@ public:
         std::string script = std::string(VT_SOURCE_DIR) + "/tests/engine/web/loopback_server.py";
         std::vector<std::string> args = {"python3", script, "--root", root};
         if (!cert.empty()) args.insert(args.end(), {"--cert", cert, "--key", key});
+        Spawn(args);
+    }
+    // Another loopback server script that prints "PORT <n>" once listening: python3 with `args`.
+    struct Script {
+        std::vector<std::string> args;
+    };
+    explicit TestHttpServer(Script script) {
+        script.args.insert(script.args.begin(), "python3");
+        Spawn(script.args);
+    }
+    ~TestHttpServer() { Stop(); }
+    TestHttpServer(const TestHttpServer&) = delete;
+    TestHttpServer& operator=(const TestHttpServer&) = delete;
+    void Stop() {
+        if (_stdin >= 0) close(_stdin);
+        _stdin = -1;
+        if (_pid > 0) {
+            kill(_pid, SIGTERM);
+            int st = 0;
+            waitpid(_pid, &st, 0);
+        }
+        _pid = -1;
+    }
+    int port() const { return _port; }
+    bool ok() const { return _port > 0; }
+    std::string Url(const std::string& path, const char* scheme = "http",
+                    const char* host = "127.0.0.1") const {
+        return std::string(scheme) + "://" + host + ":" + std::to_string(_port) + path;
+    }
+
+private:
+    void Spawn(std::vector<std::string> args) {
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0) return;
         posix_spawn_file_actions_t fa;
@@ -49,25 +81,7 @@ public:
         if (f && fgets(line, sizeof line, f)) std::sscanf(line, "PORT %d", &_port);
         if (f) fclose(f);
     }
-    ~TestHttpServer() { Stop(); }
-    void Stop() {
-        if (_stdin >= 0) close(_stdin);
-        _stdin = -1;
-        if (_pid > 0) {
-            kill(_pid, SIGTERM);
-            int st = 0;
-            waitpid(_pid, &st, 0);
-        }
-        _pid = -1;
-    }
-    int port() const { return _port; }
-    bool ok() const { return _port > 0; }
-    std::string Url(const std::string& path, const char* scheme = "http",
-                    const char* host = "127.0.0.1") const {
-        return std::string(scheme) + "://" + host + ":" + std::to_string(_port) + path;
-    }
 
-private:
     pid_t _pid = -1;
     int _stdin = -1;
     int _port = 0;
