@@ -7,6 +7,7 @@
 
 #include "debug/CheatGameInterADShow.h"
 #include "debug/DebugConsole.h"
+#include "debug/FirebaseServerHelper.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
@@ -211,7 +212,9 @@ void SROptions::SetHint(int value) {
 // ------------------------------------------------------------------ 验收
 
 void SROptions::EnterAcceptanceView() {
-    engine::Debug::LogWarning("SROptions: the level review is not in this build");
+    // The list opens in place of the home screen: the panel steps aside so the tester sees it.
+    DebugConsole::Instance().HidePanel();
+    FirebaseServerHelper::Instance().InitLevelList();
 }
 
 bool SROptions::IsHintAllTreasures() const {

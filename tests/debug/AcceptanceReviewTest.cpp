@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "ReviewSession.h"
+#include "debug/DebugConsole.h"
 #include "delivery/DownloadUtil.h"
 #include "delivery/FileUtil.h"
 #include "engine/cloud/AnalyticsService.h"
 #include "engine/cloud/CloudCommon.h"
 #include "game/level/AcceptanceGamePlay.h"
 #include "game/screens/popups/DownloadProgressTipView.h"
+#include "game/screens/popups/SettingView.h"
 
 namespace {
 
@@ -62,6 +64,22 @@ TEST_F(AcceptanceReviewTest, TheListShowsEveryLevelAndItsFilterOnlyThoseNotYetAc
     ASSERT_TRUE(Tap("ui:AcceptanceListView/top/btn_back"));
     ASSERT_TRUE(StepUntil([] { return View<HomeView>() != nullptr && List() == nullptr; }, 60))
         << "back home";
+}
+
+TEST_F(AcceptanceReviewTest, ThePanelsReviewRowOpensTheListByTaps) {
+    Entry("a_level", 12, 2.5f, "待验收");
+    ASSERT_NO_FATAL_FAILURE(LaunchToHome());
+    ASSERT_TRUE(Tap(SettingsButton));
+    ASSERT_TRUE(StepUntil([] { return View<SettingView>() != nullptr; }, 30));
+    for (int i = 0; i < GameConst::Value_OpenCheatClickNum; ++i)
+        ASSERT_TRUE(Tap("ui:SettingView/root/panel/safe/version/btn_version"));
+    Frames(2);
+    ASSERT_TRUE(DebugConsole::Instance().IsPanelShown());
+
+    ASSERT_TRUE(Tap("gui:EnterAcceptanceView"));
+    EXPECT_FALSE(DebugConsole::Instance().IsPanelShown()) << "the panel steps aside for the list";
+    ASSERT_TRUE(StepUntilServed([] { return List() != nullptr && !LoadingShown(); })) << "the list opens";
+    EXPECT_EQ(Cells().size(), 1u);
 }
 
 TEST_F(AcceptanceReviewTest, EveryFailedReplyEndsTheListAndThePassThroughTheErrorPathOnce) {
