@@ -265,9 +265,20 @@ Rasterizer::Box SoftClip(const Rasterizer::Target& t) {
 }
 
 bool SoftSource(const Texture* texture, Rasterizer::Source& out) {
+    out = {};
+    if (const SpanImage* spans = texture->spanImage()) {
+        out.width = spans->width();
+        out.height = spans->height();
+        out.spans = spans;
+        return true;
+    }
     auto* surf = static_cast<SDL_Surface*>(texture->PixelSurface());
     if (!surf) return false;
-    out = {static_cast<const uint32_t*>(surf->pixels), surf->w, surf->h, surf->pitch / 4};
+    out.pixels = static_cast<const uint32_t*>(surf->pixels);
+    out.width = surf->w;
+    out.height = surf->h;
+    out.stride = surf->pitch / 4;
+    out.scaled = texture->scaledRows();
     return true;
 }
 

@@ -202,26 +202,86 @@ std::vector<int>& ColumnTable(size_t n) {
     return columns;
 }
 
+
+// The texel under a pixel's centre: (i + 0.5) * src / dst, exact in integers.
+inline int TexelOf(int i, int srcSize, int dstSize) {
+    return ScaledRows::Column(i, srcSize, dstSize);
+}
+
+// The first pixel (from the left of a row `dstSize` wide) whose texel is at or past column `k`.
+inline int FirstPixelAt(int k, int srcSize, int dstSize) {
+    if (srcSize == dstSize) return k;
+    const int64_t num = 2 * static_cast<int64_t>(k) * dstSize - srcSize, den = 2 * static_cast<int64_t>(srcSize);
+    return static_cast<int>(num >= 0 ? (num + den - 1) / den : -((-num) / den));
+}
+
+// A span image's covered runs copied like Blit's rows: only what they cover is read and blended (a
+// plain copy clears the rest, as copying the clear pixels would).
+void BlitSpans(const Rasterizer::Target& t, const Rasterizer::Source& pic, const Rasterizer::Box& src,
+               const Rasterizer::Box& dst, int x0, int y0, int x1, int y1, Rasterizer::Rgba tint,
+               BlendMode blend) {
+    const SpanImage& img = *pic.spans;
+    const bool scaled = src.w != dst.w;
+    const int lo = x0 - dst.x, hi = x1 - dst.x; // the drawn pixels, counted from dst.x
+    std::vector<uint32_t>& row = RowBuffer(static_cast<size_t>(hi - lo));
+    for (int y = y0; y < y1; ++y) {
+        const int sy = src.y + (src.h == dst.h ? y - dst.y : TexelOf(y - dst.y, src.h, dst.h));
+        uint32_t* d = t.pixels + static_cast<size_t>(y) * t.stride + dst.x;
+        if (blend == BlendMode::None) FillRow(d + lo, hi - lo, 0);
+        int count = 0;
+        const SpanImage::Span* spans = img.RowSpans(sy, count);
+        for (int k = 0; k < count; ++k) {
+            const SpanImage::Span& sp = spans[k];
+            const int a = std::max(sp.x, src.x) - src.x, b = std::min(sp.x + sp.length, src.x + src.w) - src.x;
+            if (a >= b) continue;
+            const int i0 = std::max(lo, FirstPixelAt(a, src.w, dst.w));
+            const int i1 = std::min(hi, FirstPixelAt(b, src.w, dst.w));
+            if (i0 >= i1) continue;
+            const uint32_t* px = img.Pixels(sp) - sp.x + src.x; // px[c]: column src.x + c
+            if (!scaled) {
+                BlendRow(d + i0, px + i0, i1 - i0, tint, blend);
+                continue;
+            }
+            for (int i = i0; i < i1; ++i)
+                row[static_cast<size_t>(i - i0)] = px[TexelOf(i, src.w, dst.w)];
+            BlendRow(d + i0, row.data(), i1 - i0, tint, blend);
+        }
+    }
+}
+
 } // namespace
 
 void Rasterizer::Blit(const Target& t, const Box& clip, const Source& pic, const Box& src, const Box& dst,
                       Rgba tint, BlendMode blend) {
-    if (!t.pixels || !pic.pixels || src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
+    if (!t.pixels || !pic.HasPixels() || src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
     if (src.x < 0 || src.y < 0 || src.x + src.w > pic.width || src.y + src.h > pic.height) return;
     int x0, y0, x1, y1;
     if (!Clipped(t, clip, dst, x0, y0, x1, y1)) return;
+    if (pic.spans) {
+        BlitSpans(t, pic, src, dst, x0, y0, x1, y1, tint, blend);
+        return;
+    }
     const int n = x1 - x0;
-    // The texel under a pixel's centre: (i + 0.5) * src / dst, exact in integers.
-    auto texel = [](int i, int srcSize, int dstSize) {
-        return static_cast<int>((static_cast<int64_t>(2 * i + 1) * srcSize) /
-                                (2 * static_cast<int64_t>(dstSize)));
-    };
+    auto sourceRow = [&](int y) { return src.y + (src.h == dst.h ? y - dst.y : TexelOf(y - dst.y, src.h, dst.h)); };
     const bool copy = blend == BlendMode::None && tint.IsWhite();
     if (src.w == dst.w) {
         const int sx = src.x + (x0 - dst.x);
         for (int y = y0; y < y1; ++y) {
-            int sy = src.y + (src.h == dst.h ? y - dst.y : texel(y - dst.y, src.h, dst.h));
-            const uint32_t* s = pic.pixels + static_cast<size_t>(sy) * pic.stride + sx;
+            const uint32_t* s = pic.pixels + static_cast<size_t>(sourceRow(y)) * pic.stride + sx;
+            uint32_t* d = t.pixels + static_cast<size_t>(y) * t.stride + x0;
+            if (copy)
+                std::memcpy(d, s, static_cast<size_t>(n) * 4);
+            else
+                BlendRow(d, s, n, tint, blend);
+        }
+        return;
+    }
+    // A picture that keeps its rows scaled to this width: each row is a copy out of them.
+    const ScaledRows::Key key{src.x, src.y, src.w, src.h, dst.w};
+    if (pic.scaled && pic.scaled->Use(key)) {
+        const int i0 = x0 - dst.x, i1 = x1 - dst.x;
+        for (int y = y0; y < y1; ++y) {
+            const uint32_t* s = pic.scaled->Row(pic.pixels, pic.stride, key, sourceRow(y) - src.y, i0, i1) + i0;
             uint32_t* d = t.pixels + static_cast<size_t>(y) * t.stride + x0;
             if (copy)
                 std::memcpy(d, s, static_cast<size_t>(n) * 4);
@@ -232,11 +292,11 @@ void Rasterizer::Blit(const Target& t, const Box& clip, const Source& pic, const
     }
     std::vector<int>& columns = ColumnTable(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-        columns[static_cast<size_t>(i)] = src.x + texel(x0 - dst.x + i, src.w, dst.w);
+        columns[static_cast<size_t>(i)] = src.x + TexelOf(x0 - dst.x + i, src.w, dst.w);
     std::vector<uint32_t>& row = RowBuffer(static_cast<size_t>(n));
     int lastSy = -1;
     for (int y = y0; y < y1; ++y) {
-        int sy = src.y + (src.h == dst.h ? y - dst.y : texel(y - dst.y, src.h, dst.h));
+        const int sy = sourceRow(y);
         const uint32_t* s = pic.pixels + static_cast<size_t>(sy) * pic.stride;
         uint32_t* d = t.pixels + static_cast<size_t>(y) * t.stride + x0;
         if (copy) {
@@ -305,12 +365,12 @@ void Rasterizer::Triangle(const Target& t, const Box& clip, const Source* pic, c
         return true;
     };
     // One colour and one texel (untextured or a single-texel picture): whole runs blend at once.
-    const bool singleTexel = !pic || !pic->pixels || (pic->width == 1 && pic->height == 1);
+    const bool singleTexel = !pic || !pic->HasPixels() || (pic->width == 1 && pic->height == 1);
     const bool evenTint = std::memcmp(&c[0]->color, &c[1]->color, sizeof(Rgba)) == 0 &&
                           std::memcmp(&c[0]->color, &c[2]->color, sizeof(Rgba)) == 0;
     uint32_t flat = 0;
     if (singleTexel && evenTint) {
-        uint32_t texel = pic && pic->pixels ? pic->pixels[0] : 0xffffffffu;
+        uint32_t texel = pic && pic->HasPixels() ? pic->At(0, 0) : 0xffffffffu;
         flat = c[0]->color.IsWhite() ? texel : Modulate(texel, c[0]->color);
     }
     const float inv = 1.f / area;
@@ -352,7 +412,7 @@ void Rasterizer::Triangle(const Target& t, const Box& clip, const Source* pic, c
         weights(static_cast<float>(first) + 0.5f, py, w);
         float l0 = w[0] * inv, l1 = w[1] * inv;
         const float d0 = -(c[2]->y - c[1]->y) * inv, d1 = -(c[0]->y - c[2]->y) * inv;
-        const bool textured = pic && pic->pixels;
+        const bool textured = pic && pic->HasPixels();
         const float texW = textured ? static_cast<float>(pic->width) : 0.f;
         const float texH = textured ? static_cast<float>(pic->height) : 0.f;
         auto lerp3 = [](float a0, float a1, float a2, float k0, float k1) {
@@ -373,7 +433,7 @@ void Rasterizer::Triangle(const Target& t, const Box& clip, const Source* pic, c
                 float v = lerp3(c[0]->v, c[1]->v, c[2]->v, l0, l1);
                 int tx = std::clamp(static_cast<int>(std::floor(u * texW)), 0, pic->width - 1);
                 int ty = std::clamp(static_cast<int>(std::floor(v * texH)), 0, pic->height - 1);
-                texel = pic->pixels[static_cast<size_t>(ty) * pic->stride + tx];
+                texel = pic->At(tx, ty);
             }
             uint32_t s = tint.IsWhite() ? texel : Modulate(texel, tint);
             row[x] = BlendPixel(row[x], s, blend);

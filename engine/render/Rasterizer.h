@@ -2,10 +2,14 @@
 // blended), filled rectangles and textured, vertex-coloured triangles, into 32-bit ARGB pixels
 // (0xAARRGGBB words, straight alpha). It knows nothing of SDL, textures or cameras: Graphics hands it
 // the target's and the picture's pixels and the clip in effect. Rows blend four pixels at a time.
+// A picture may be a span image (only its covered runs are read and blended) and may carry rows kept
+// scaled to the width it is drawn at (ScaledRows.h), which a scaled copy then reads row by row.
 #pragma once
 #include <cstdint>
 
 #include "engine/render/Graphics.h"
+#include "engine/render/ScaledRows.h"
+#include "engine/render/SpanImage.h"
 
 namespace engine {
 
@@ -17,9 +21,16 @@ public:
         int stride = 0; // pixels from one row to the next
     };
     struct Source {
-        const uint32_t* pixels = nullptr;
+        const uint32_t* pixels = nullptr; // null for a span image
         int width = 0, height = 0;
         int stride = 0;
+        const SpanImage* spans = nullptr; // the picture's covered runs, in place of pixels
+        ScaledRows* scaled = nullptr;     // where a full picture's scaled rows are kept, if anywhere
+        bool HasPixels() const { return pixels || spans; }
+        // The texel at (x, y), inside the picture.
+        uint32_t At(int x, int y) const {
+            return spans ? spans->At(x, y) : pixels[static_cast<size_t>(y) * stride + x];
+        }
     };
     // Whole pixels, origin top-left.
     struct Box {

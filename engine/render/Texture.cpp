@@ -8,6 +8,10 @@
 
 #include "engine/core/Debug.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/PngDecode.h"
+#include "engine/render/Rasterizer.h"
+#include "engine/render/ScaledRows.h"
+#include "engine/render/SpanImage.h"
 
 namespace engine {
 
@@ -15,6 +19,9 @@ namespace {
 
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888; // the format SDL's software blitters are fastest in
 constexpr int kMaxSize = 16384;
+// Pictures from this many pixels up may be held as spans: below it the saving is small and the span
+// tables' blocks would cost more than they save.
+constexpr size_t kSpanMinPixels = size_t{1} << 20;
 
 bool SizeOk(int w, int h, const std::string& name) {
     if (w > 0 && h > 0 && w <= kMaxSize && h <= kMaxSize) return true;
@@ -90,6 +97,25 @@ std::shared_ptr<Texture> Texture::LoadFromMemory(const void* data, size_t size,
         Debug::LogError("Texture: no image bytes for '" + debugName + "'");
         return nullptr;
     }
+    DecodedPicture png;
+    std::string error;
+    switch (DecodePng(data, size, kSpanMinPixels, kMaxSize, png, error)) {
+    case PngStatus::Decoded: {
+        auto t = std::shared_ptr<Texture>(new Texture());
+        t->_pixels = png.surface;
+        t->_spans = std::move(png.spans);
+        t->_opaque = png.opaque && !t->_spans;
+        t->_width = png.width;
+        t->_height = png.height;
+        t->_name = debugName;
+        return t;
+    }
+    case PngStatus::Failed:
+        Debug::LogError("Texture: cannot decode '" + debugName + "': " + error);
+        return nullptr;
+    case PngStatus::NotHandled:
+        break;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!s) {
@@ -129,6 +155,79 @@ std::shared_ptr<Texture> Texture::CreateRenderTarget(int width, int height, cons
     t->_height = height;
     t->_name = debugName;
     return t;
+}
+
+std::shared_ptr<Texture> Texture::Flatten(std::shared_ptr<Texture> base, const std::vector<const Texture*>& over,
+                                          const std::string& debugName) {
+    if (!base || base->_target || (!base->_pixels && !base->_spans)) {
+        Debug::LogError("Texture: nothing to flatten into '" + debugName + "'");
+        return nullptr;
+    }
+    const int w = base->width(), h = base->height();
+    for (const Texture* l : over)
+        if (!l || l->isRenderTarget() || l->width() != w || l->height() != h || (!l->_pixels && !l->_spans)) {
+            Debug::LogError("Texture: the layers flattened into '" + debugName + "' differ in kind or size");
+            return nullptr;
+        }
+    auto source = [w, h](const Texture& t) {
+        Rasterizer::Source src;
+        src.width = w;
+        src.height = h;
+        if (t._spans) {
+            src.spans = t._spans.get();
+        } else {
+            auto* s = static_cast<SDL_Surface*>(t._pixels);
+            src.pixels = static_cast<const uint32_t*>(s->pixels);
+            src.stride = s->pitch / 4;
+        }
+        return src;
+    };
+    const Rasterizer::Box whole{0, 0, w, h};
+    SDL_Surface* out = nullptr;
+    if (base.use_count() == 1 && base->_pixels) {
+        // Nobody else can see the base any more: its pixels are taken over.
+        out = static_cast<SDL_Surface*>(base->_pixels);
+        base->_pixels = nullptr;
+    } else {
+        out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
+        if (!out) {
+            Debug::LogError("Texture: cannot make '" + debugName + "': " + SDL_GetError());
+            return nullptr;
+        }
+        const Rasterizer::Target copy{static_cast<uint32_t*>(out->pixels), w, h, out->pitch / 4};
+        Rasterizer::Blit(copy, whole, source(*base), whole, whole, {}, BlendMode::None);
+    }
+    base.reset();
+    // The drawing code itself blends, so the picture is what drawing the layers one by one gives.
+    const Rasterizer::Target target{static_cast<uint32_t*>(out->pixels), w, h, out->pitch / 4};
+    for (const Texture* l : over)
+        Rasterizer::Blit(target, whole, source(*l), whole, whole, {}, BlendMode::Alpha);
+    auto t = std::shared_ptr<Texture>(new Texture());
+    bool opaque = true;
+    for (int y = 0; y < h && opaque; ++y) {
+        const uint32_t* row = target.pixels + static_cast<size_t>(y) * target.stride;
+        for (int x = 0; x < w && opaque; ++x)
+            opaque = (row[x] >> 24) == 0xff;
+    }
+    t->_opaque = opaque;
+    t->_pixels = out;
+    t->_width = w;
+    t->_height = h;
+    t->_name = debugName;
+    return t;
+}
+
+size_t Texture::PixelBytes() const {
+    if (_spans) return _spans->Bytes();
+    auto* s = static_cast<SDL_Surface*>(_pixels);
+    return s ? static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h) : 0;
+}
+
+void Texture::SetKeepScaled(bool keep) {
+    if (!keep)
+        _scaled.reset();
+    else if (!_scaled && !_target)
+        _scaled = std::make_unique<ScaledRows>();
 }
 
 void* Texture::PixelSurface() const {
@@ -172,6 +271,15 @@ void* Texture::NativeHandle() const {
         }
     } else if (_pixels) {
         t = SDL_CreateTextureFromSurface(r, static_cast<SDL_Surface*>(_pixels));
+    } else if (_spans) {
+        // The device takes whole pictures: written out for the upload only.
+        if (SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, kFormat)) {
+            for (int y = 0; y < _height; ++y)
+                _spans->ExpandRow(y, reinterpret_cast<uint32_t*>(static_cast<Uint8*>(whole->pixels) +
+                                                                  static_cast<size_t>(y) * whole->pitch));
+            t = SDL_CreateTextureFromSurface(r, whole);
+            SDL_FreeSurface(whole);
+        }
     }
     if (!t) {
         Debug::LogError("Texture: cannot upload '" + _name + "': " + SDL_GetError());

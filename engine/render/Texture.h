@@ -1,13 +1,19 @@
 // A picture the drawing device can draw: an image loaded from PNG/JPEG bytes or pixels, or a render
 // target a camera draws into. Owned through shared_ptr so a sprite or a frame keeps what it draws alive.
 // It does not know about sprites, atlases or asset addresses (engine/assets does).
+// PNG pictures decode straight into the device's pixels; a big one that is mostly transparent (a map's
+// foreground) is held as its covered spans only (SpanImage.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
+
+class SpanImage;
+class ScaledRows;
 
 class Texture : public std::enable_shared_from_this<Texture> {
 public:
@@ -24,6 +30,12 @@ public:
                                                const std::string& debugName);
     // A texture that can be drawn into (render-to-texture).
     static std::shared_ptr<Texture> CreateRenderTarget(int width, int height, const std::string& debugName);
+    // One picture of `base` with `over` (images of its size, bottom first) blended onto it as drawing
+    // them in that order at the same place would. When `base` is the last reference to its picture its
+    // pixels become the new picture's, so no second copy is made. Null with a logged error for no base,
+    // a render target or a size that differs.
+    static std::shared_ptr<Texture> Flatten(std::shared_ptr<Texture> base, const std::vector<const Texture*>& over,
+                                            const std::string& debugName);
 
     int width() const { return _width; }
     int height() const { return _height; }
@@ -34,6 +46,17 @@ public:
     // A released temporary render target (RenderTexture::ReleaseTemporary) draws nothing until it is
     // handed out again, so a holder that kept it cannot show another camera's picture.
     bool isReleased() const { return _released; }
+    // Held as the runs of its covered pixels (a big, mostly transparent picture).
+    bool isSparse() const { return _spans != nullptr; }
+    // Bytes of pixels held (the covered runs and their tables for a sparse picture), not counting the
+    // rows kept scaled.
+    size_t PixelBytes() const;
+    // Keeps the rows scaled to the width the picture is drawn at on the headless device (ScaledRows.h),
+    // for a big picture drawn at one zoom for many frames, like a map layer: a pan then copies rows
+    // instead of gathering texels. Costs up to the picture's height times the drawn width of memory
+    // while kept; switching it off frees them.
+    void SetKeepScaled(bool keep);
+    bool keepsScaled() const { return _scaled != nullptr; }
     // SDL_Texture* on the current device, for engine/render only. Image textures keep their pixels and
     // upload on first use, so they may be loaded before Graphics::Init or on a worker thread. Null on the
     // headless device, which draws straight from the pixels (one copy of them, not two).
@@ -44,6 +67,10 @@ public:
     // Names what the pixels hold: unique to a loaded picture, and new each time something is drawn into
     // a render target, so a frame can tell that a picture it showed before still looks the same.
     uint64_t contentId() const { return _content; }
+    // The covered runs of a sparse picture (null otherwise: PixelSurface holds it), engine/render only.
+    const SpanImage* spanImage() const { return _spans.get(); }
+    // Where the scaled rows are kept, null unless SetKeepScaled, engine/render only.
+    ScaledRows* scaledRows() const { return _scaled.get(); }
 
 private:
     Texture() = default;
@@ -63,6 +90,8 @@ private:
     bool _opaque = false;
     mutable uint64_t _content = NewContentId();
     std::string _name;
+    std::unique_ptr<SpanImage> _spans;
+    std::unique_ptr<ScaledRows> _scaled;
 };
 
 } // namespace engine

@@ -3,12 +3,14 @@
 #include <stdexcept>
 
 #include "delivery/AssetBundleMgr.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/assets/BundleAssetProvider.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/render/Texture.h"
 #include "framework/audio/AudioKit.h"
 #include "framework/core/App.h"
 #include "framework/core/EventKit.h"
@@ -20,6 +22,7 @@
 #include "game/level/AcceptanceGamePlay.h"
 #include "game/level/AllDisplayGamePlay.h"
 #include "game/level/LevelLinks.h"
+#include "game/level/LevelMapLayers.h"
 #include "game/level/ReplenishDisplayGamePlay.h"
 #include "game/level/SingleDisplayGamePlay.h"
 #include "game/level/StageDisplayGamePlay.h"
@@ -313,9 +316,18 @@ engine::Task<RadaVevLevelController::StepResult> RadaVevLevelController::LoadRad
         _levelScenePath = scenePath;
         co_return StepResult{true, std::string("")};
     }
+    // The level's pictures decode side by side on worker threads first; the scene then finds them
+    // decoded. They are held only until the scene holds what it draws.
+    std::vector<std::string> pictures;
+    for (const auto& a : _levelAB->GetAllAssetNames())
+        if (EndsWith(a, ".png")) pictures.push_back(a);
+    std::vector<std::shared_ptr<engine::Texture>> decoded =
+        co_await engine::AssetDatabase::LoadTexturesAsync(std::move(pictures));
     engine::Scene* scene =
         co_await engine::SceneLoader::LoadSceneAsync(scenePath, engine::LoadSceneMode::Additive);
+    decoded.clear();
     if (!scene) co_return StepResult{false, std::string("Scene loading failed!")};
+    LevelMapLayers::Prepare(scene);
     _levelScenePath = scenePath;
     co_return StepResult{true, std::string("")};
 }
