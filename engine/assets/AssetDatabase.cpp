@@ -8,9 +8,7 @@
 #include "engine/assets/AssetAddress.h"
 #include "engine/assets/FolderAssetProvider.h"
 #include "engine/assets/Template.h"
-#include "engine/async/MainThread.h"
 #include "engine/async/ParallelFor.h"
-#include "engine/async/TaskCompletionSource.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/AppConfig.h"
 #include "engine/core/Debug.h"
@@ -184,51 +182,41 @@ std::shared_ptr<Texture> AssetDatabase::LoadTexture(const std::string& address) 
     return t;
 }
 
-Task<std::vector<std::shared_ptr<Texture>>> AssetDatabase::LoadTexturesAsync(std::vector<std::string> addresses) {
+std::vector<std::shared_ptr<Texture>> AssetDatabase::LoadTextures(const std::vector<std::string>& addresses) {
     struct Piece {
-        std::string address;
+        size_t slot = 0; // in the result
         std::vector<uint8_t> bytes;
         std::shared_ptr<Texture> texture;
     };
     auto& s = S();
     std::vector<std::shared_ptr<Texture>> out(addresses.size());
-    auto pieces = std::make_shared<std::vector<Piece>>();
-    std::vector<size_t> slots; // out[] index of each piece
+    std::vector<Piece> pieces;
     for (size_t i = 0; i < addresses.size(); ++i) {
         auto it = s.textures.find(addresses[i]);
         if (it != s.textures.end())
             if ((out[i] = it->second.lock())) continue;
-        Piece p{addresses[i], {}, nullptr};
-        if (!LoadBytes(addresses[i], p.bytes)) continue;
-        pieces->push_back(std::move(p));
-        slots.push_back(i);
+        Piece p{i, {}, nullptr};
+        if (LoadBytes(addresses[i], p.bytes)) pieces.push_back(std::move(p));
     }
-    if (pieces->empty()) co_return out;
-    TaskCompletionSource<> done;
-    MainThread::RunInBackground([pieces, done]() mutable {
-        ParallelFor::Run(pieces->size(), [&](size_t i) {
-            Piece& p = (*pieces)[i];
-            try {
-                p.texture = Texture::LoadFromMemory(p.bytes.data(), p.bytes.size(), p.address);
-            } catch (const std::exception& e) {
-                Debug::LogError("Assets: cannot decode \"" + p.address + "\": " + e.what());
-            }
-            p.bytes = {};
-        });
-        MainThread::Post([done]() mutable { done.TrySetResult(); });
+    ParallelFor::Run(pieces.size(), [&](size_t k) {
+        Piece& p = pieces[k];
+        const std::string& address = addresses[p.slot];
+        try {
+            p.texture = Texture::LoadFromMemory(p.bytes.data(), p.bytes.size(), address);
+        } catch (const std::exception& e) {
+            Debug::LogError("Assets: cannot decode \"" + address + "\": " + e.what());
+        }
+        p.bytes = {};
     });
-    co_await done.GetTask();
-    for (size_t k = 0; k < pieces->size(); ++k) {
-        Piece& p = (*pieces)[k];
+    for (Piece& p : pieces) {
         if (!p.texture) continue;
-        // One address, one live texture: one loaded meanwhile wins.
-        auto it = s.textures.find(p.address);
-        if (it != s.textures.end())
-            if (auto live = it->second.lock()) p.texture = live;
-        s.textures[p.address] = p.texture;
-        out[slots[k]] = p.texture;
+        // One address, one live texture (an address listed twice is decoded once only in effect).
+        auto& cached = s.textures[addresses[p.slot]];
+        if (auto live = cached.lock()) p.texture = live;
+        cached = p.texture;
+        out[p.slot] = p.texture;
     }
-    co_return out;
+    return out;
 }
 
 std::shared_ptr<AudioClip> AssetDatabase::LoadAudioClip(const std::string& address) {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "engine/assets/IAssetProvider.h"
-#include "engine/async/Task.h"
 
 namespace engine {
 
@@ -46,10 +45,11 @@ public:
     static std::shared_ptr<const Template> LoadTemplate(const std::string& address);
     // PNG/JPEG bytes as a texture.
     static std::shared_ptr<Texture> LoadTexture(const std::string& address);
-    // The textures of `addresses` in that order, decoded side by side on worker threads (a level's
-    // pictures): bytes are read here, decoding runs in parallel, and the textures join the cache on the
-    // main thread, where LoadTexture and LoadSprite then find them. Null for one that failed (logged).
-    static Task<std::vector<std::shared_ptr<Texture>>> LoadTexturesAsync(std::vector<std::string> addresses);
+    // The textures of `addresses` in that order, decoded side by side on worker threads while the
+    // caller waits (a level's pictures, in the time one of them alone would take): bytes are read
+    // first, then decoded in parallel, and the textures join the cache, where LoadTexture and
+    // LoadSprite then find them. Null for one that failed (logged). Main thread, like the other loads.
+    static std::vector<std::shared_ptr<Texture>> LoadTextures(const std::vector<std::string>& addresses);
     // A PNG with its optional sidecar "<name>.sprite.json" (pivot, border, pixels per unit, rect).
     static std::shared_ptr<Sprite> LoadSprite(const std::string& address);
     // WAV, OGG or MP3 bytes as a clip (the format is read from the bytes, not the extension).

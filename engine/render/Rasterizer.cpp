@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace engine {
 
@@ -89,8 +92,8 @@ inline __m128i Premultiplied2(__m128i s16) {
 }
 #endif
 
-// `n` pixels of `s` tinted and blended onto `d`.
-void BlendRow(uint32_t* d, const uint32_t* s, int n, Rasterizer::Rgba tint, BlendMode mode) {
+// `n` pixels of `s` tinted and blended onto `d`, four at a time where SSE2 is there.
+void BlendRowPortable(uint32_t* d, const uint32_t* s, int n, Rasterizer::Rgba tint, BlendMode mode) {
     const bool tinted = !tint.IsWhite();
     int i = 0;
 #if defined(__SSE2__)
@@ -128,6 +131,93 @@ void BlendRow(uint32_t* d, const uint32_t* s, int n, Rasterizer::Rgba tint, Blen
         uint32_t sp = tinted ? Modulate(s[i], tint) : s[i];
         d[i] = BlendPixel(d[i], sp, mode);
     }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define VT_WIDE_VECTORS 1
+// The same sums as the four-at-a-time rows, eight pixels at a time (16-bit lanes within each 128-bit
+// half, as unpack and pack work per half). Only called where the processor has AVX2.
+__attribute__((target("avx2"))) inline __m256i Div255x16(__m256i x) {
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+__attribute__((target("avx2"))) inline __m256i SpreadAlpha16(__m256i px16) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(px16, 0xFF), 0xFF);
+}
+
+// Four pixels (16-bit lanes) of source over destination, as Over2.
+__attribute__((target("avx2"))) inline __m256i Over8(__m256i s16, __m256i d16) {
+    const __m256i alphaLanes = _mm256_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1);
+    const __m256i full = _mm256_set1_epi16(255);
+    __m256i a = SpreadAlpha16(s16);
+    __m256i ms = _mm256_or_si256(_mm256_andnot_si256(alphaLanes, a), _mm256_and_si256(alphaLanes, full));
+    __m256i md = _mm256_sub_epi16(full, a);
+    return Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(s16, ms), _mm256_mullo_epi16(d16, md)));
+}
+
+// Four pixels of source rgb scaled by their alpha (alpha lane zero), as Premultiplied2.
+__attribute__((target("avx2"))) inline __m256i Premultiplied8(__m256i s16) {
+    const __m256i alphaLanes = _mm256_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1);
+    return Div255x16(_mm256_mullo_epi16(s16, _mm256_andnot_si256(alphaLanes, SpreadAlpha16(s16))));
+}
+
+__attribute__((target("avx2"))) void BlendRowWide(uint32_t* d, const uint32_t* s, int n, Rasterizer::Rgba tint,
+                                                  BlendMode mode) {
+    const bool tinted = !tint.IsWhite();
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i tint16 = _mm256_setr_epi16(tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a, tint.b,
+                                             tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a);
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        if (tinted) {
+            __m256i lo = Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(sp, zero), tint16));
+            __m256i hi = Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(sp, zero), tint16));
+            sp = _mm256_packus_epi16(lo, hi);
+        }
+        if (mode == BlendMode::None) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), sp);
+            continue;
+        }
+        __m256i sa = _mm256_and_si256(sp, alphaMask);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, zero)) == -1) continue; // all clear
+        if (mode == BlendMode::Alpha && _mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, alphaMask)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), sp); // all opaque
+            continue;
+        }
+        __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        __m256i slo = _mm256_unpacklo_epi8(sp, zero), shi = _mm256_unpackhi_epi8(sp, zero);
+        __m256i out;
+        if (mode == BlendMode::Alpha)
+            out = _mm256_packus_epi16(Over8(slo, _mm256_unpacklo_epi8(dp, zero)), Over8(shi, _mm256_unpackhi_epi8(dp, zero)));
+        else
+            out = _mm256_adds_epu8(dp, _mm256_packus_epi16(Premultiplied8(slo), Premultiplied8(shi)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+    }
+    if (i < n) BlendRowPortable(d + i, s + i, n - i, tint, mode);
+}
+#endif
+
+bool& WideSwitch() {
+#ifdef VT_WIDE_VECTORS
+    static bool on = __builtin_cpu_supports("avx2");
+#else
+    static bool on = false;
+#endif
+    return on;
+}
+
+// `n` pixels of `s` tinted and blended onto `d`, as wide as the processor goes.
+inline void BlendRow(uint32_t* d, const uint32_t* s, int n, Rasterizer::Rgba tint, BlendMode mode) {
+#ifdef VT_WIDE_VECTORS
+    if (WideSwitch()) {
+        BlendRowWide(d, s, n, tint, mode);
+        return;
+    }
+#endif
+    BlendRowPortable(d, s, n, tint, mode);
 }
 
 void FillRow(uint32_t* d, int n, uint32_t color) {
@@ -250,6 +340,19 @@ void BlitSpans(const Rasterizer::Target& t, const Rasterizer::Source& pic, const
 }
 
 } // namespace
+
+bool Rasterizer::WideVectors() {
+    return WideSwitch();
+}
+
+bool Rasterizer::SetWideVectors(bool on) {
+#ifdef VT_WIDE_VECTORS
+    WideSwitch() = on && __builtin_cpu_supports("avx2");
+#else
+    (void)on;
+#endif
+    return WideSwitch();
+}
 
 void Rasterizer::Blit(const Target& t, const Box& clip, const Source& pic, const Box& src, const Box& dst,
                       Rgba tint, BlendMode blend) {
@@ -418,6 +521,19 @@ void Rasterizer::Triangle(const Target& t, const Box& clip, const Source* pic, c
         auto lerp3 = [](float a0, float a1, float a2, float k0, float k1) {
             return k0 * a0 + k1 * a1 + (1.f - k0 - k1) * a2;
         };
+        if (evenTint && textured) {
+            // Texels of the run into a row, then one vector blend with the tint.
+            std::vector<uint32_t>& texels = RowBuffer(static_cast<size_t>(n));
+            for (int x = first; x <= last; ++x, l0 += d0, l1 += d1) {
+                float u = lerp3(c[0]->u, c[1]->u, c[2]->u, l0, l1);
+                float v = lerp3(c[0]->v, c[1]->v, c[2]->v, l0, l1);
+                int tx = std::clamp(static_cast<int>(std::floor(u * texW)), 0, pic->width - 1);
+                int ty = std::clamp(static_cast<int>(std::floor(v * texH)), 0, pic->height - 1);
+                texels[static_cast<size_t>(x - first)] = pic->At(tx, ty);
+            }
+            BlendRow(row + first, texels.data(), n, c[0]->color, blend);
+            continue;
+        }
         for (int x = first; x <= last; ++x, l0 += d0, l1 += d1) {
             Rgba tint = c[0]->color;
             if (!evenTint) {

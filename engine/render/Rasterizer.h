@@ -57,6 +57,12 @@ public:
     static void Triangle(const Target& target, const Box& clip, const Source* picture,
                          const Corner corners[3], BlendMode blend);
 
+    // Whether rows blend eight pixels at a time (AVX2, chosen at start where the processor has it)
+    // rather than four; both give the same pixels. Switching on where the processor lacks it does
+    // nothing; the state after the call is returned.
+    static bool WideVectors();
+    static bool SetWideVectors(bool on);
+
     static uint32_t Pack(Rgba c) {
         return static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 |
                static_cast<uint32_t>(c.g) << 8 | c.b;

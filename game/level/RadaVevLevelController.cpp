@@ -321,8 +321,7 @@ engine::Task<RadaVevLevelController::StepResult> RadaVevLevelController::LoadRad
     std::vector<std::string> pictures;
     for (const auto& a : _levelAB->GetAllAssetNames())
         if (EndsWith(a, ".png")) pictures.push_back(a);
-    std::vector<std::shared_ptr<engine::Texture>> decoded =
-        co_await engine::AssetDatabase::LoadTexturesAsync(std::move(pictures));
+    std::vector<std::shared_ptr<engine::Texture>> decoded = engine::AssetDatabase::LoadTextures(pictures);
     engine::Scene* scene =
         co_await engine::SceneLoader::LoadSceneAsync(scenePath, engine::LoadSceneMode::Additive);
     decoded.clear();

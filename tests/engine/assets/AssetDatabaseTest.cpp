@@ -153,3 +153,28 @@ TEST(AssetDatabase, SpritesComeFromPngsWithOptionalMetadataAndFromTheGeneratedFo
     EXPECT_EQ(AssetDatabase::LoadSprite("Assets/UI/broken.png"), nullptr);
     EXPECT_EQ(AssetDatabase::LoadSprite("Assets/UI/none.png"), nullptr);
 }
+
+TEST(AssetDatabase, PicturesDecodedSideBySideJoinTheCacheInTheirOrder) {
+    vt_test::TempContent content;
+    std::vector<std::string> addresses;
+    for (int i = 0; i < 12; ++i)
+        addresses.push_back(content.WritePng("Level/p" + std::to_string(i) + ".png", 8 + i, 4));
+    content.Write("Level/broken.png", "not a png");
+    addresses.push_back("Assets/Level/broken.png");
+    addresses.push_back("Assets/Level/none.png");
+    auto held = AssetDatabase::LoadTexture(addresses[3]); // already live: handed back, not decoded again
+    LogCapture log;
+    auto got = AssetDatabase::LoadTextures(addresses);
+    ASSERT_EQ(got.size(), addresses.size());
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_NE(got[static_cast<size_t>(i)], nullptr) << i;
+        EXPECT_EQ(got[static_cast<size_t>(i)]->width(), 8 + i) << "in the order asked";
+        EXPECT_EQ(AssetDatabase::LoadTexture(addresses[static_cast<size_t>(i)]), got[static_cast<size_t>(i)])
+            << "later loads find it";
+    }
+    EXPECT_EQ(got[3], held);
+    EXPECT_EQ(got[12], nullptr);
+    EXPECT_EQ(got[13], nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Level/broken.png"));
+    EXPECT_TRUE(AssetDatabase::LoadTextures({}).empty());
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "engine/render/Rasterizer.h"
@@ -81,6 +82,33 @@ TEST(RasterizerTest, BlendsEveryModeWithAndWithoutATintInRowsAndTails) {
             ExpectNear(screen.at(i + 1, 0), Expected(dst, src[i], c.tint, c.mode),
                        std::string(c.name) + " pixel " + std::to_string(i));
     }
+}
+
+TEST(RasterizerTest, EightAtATimeRowsGiveThePixelsOfTheFourAtATimeOnes) {
+    const bool wide = Rasterizer::WideVectors();
+    if (!Rasterizer::SetWideVectors(true)) GTEST_SKIP() << "this processor has no AVX2";
+    std::mt19937 rng(21);
+    // Runs of clear, opaque and in-between pixels, so whole groups take each shortcut and mixed ones blend.
+    Image picture(203, 9, 0);
+    for (size_t i = 0; i < picture.px.size(); ++i) {
+        const uint32_t kind = (i / 8) % 4;
+        const uint32_t a = kind == 0 ? 0u : kind == 1 ? 255u : static_cast<uint32_t>(rng() & 0xff);
+        picture.px[i] = a << 24 | (rng() & 0xffffff);
+    }
+    const Rgba tints[] = {{}, {255, 128, 0, 180}, {17, 240, 99, 255}};
+    for (BlendMode mode : {BlendMode::Alpha, BlendMode::Additive, BlendMode::None})
+        for (const Rgba& tint : tints)
+            for (int width : {1, 7, 8, 9, 15, 16, 17, 203}) {
+                Image wideOut(210, 9, 0x80402010u), portableOut(210, 9, 0x80402010u);
+                const Rasterizer::Box src{0, 0, width, 9}, dst{3, 0, width, 9};
+                Rasterizer::SetWideVectors(true);
+                Rasterizer::Blit(wideOut.target(), wideOut.whole(), picture.source(), src, dst, tint, mode);
+                Rasterizer::SetWideVectors(false);
+                Rasterizer::Blit(portableOut.target(), portableOut.whole(), picture.source(), src, dst, tint, mode);
+                ASSERT_EQ(wideOut.px, portableOut.px)
+                    << "mode " << static_cast<int>(mode) << " width " << width << " tinted " << !tint.IsWhite();
+            }
+    Rasterizer::SetWideVectors(wide);
 }
 
 TEST(RasterizerTest, ScaledCopiesTakeTheTexelUnderEachPixelCentre) {
