@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "TestImage.h"
 #include "engine/render/Rasterizer.h"
 
 using namespace engine;
@@ -16,15 +17,7 @@ namespace {
 
 using Rgba = Rasterizer::Rgba;
 
-struct Image {
-    int width, height;
-    std::vector<uint32_t> px;
-    Image(int w, int h, uint32_t fill) : width(w), height(h), px(static_cast<size_t>(w) * h, fill) {}
-    Rasterizer::Target target() { return {px.data(), width, height, width}; }
-    Rasterizer::Source source() const { return {px.data(), width, height, width}; }
-    Rasterizer::Box whole() const { return {0, 0, width, height}; }
-    Rgba at(int x, int y) const { return Rasterizer::Unpack(px[static_cast<size_t>(y) * width + x]); }
-};
+using vt_test::Image;
 
 // The blend sums in floating point, rounded once.
 Rgba Expected(Rgba d, Rgba s, Rgba tint, BlendMode mode) {
@@ -104,9 +97,10 @@ TEST(RasterizerTest, EightAtATimeRowsGiveThePixelsOfTheFourAtATimeOnes) {
                 Rasterizer::SetWideVectors(true);
                 Rasterizer::Blit(wideOut.target(), wideOut.whole(), picture.source(), src, dst, tint, mode);
                 Rasterizer::SetWideVectors(false);
-                Rasterizer::Blit(portableOut.target(), portableOut.whole(), picture.source(), src, dst, tint, mode);
-                ASSERT_EQ(wideOut.px, portableOut.px)
-                    << "mode " << static_cast<int>(mode) << " width " << width << " tinted " << !tint.IsWhite();
+                Rasterizer::Blit(portableOut.target(), portableOut.whole(), picture.source(), src, dst, tint,
+                                 mode);
+                ASSERT_EQ(wideOut.px, portableOut.px) << "mode " << static_cast<int>(mode) << " width "
+                                                      << width << " tinted " << !tint.IsWhite();
             }
     Rasterizer::SetWideVectors(wide);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TestImage.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/ScaledRows.h"
 #include "engine/render/SpanImage.h"
@@ -17,21 +18,15 @@ using namespace engine;
 
 namespace {
 
-struct Image {
-    int width, height;
-    std::vector<uint32_t> px;
-    Image(int w, int h, uint32_t fill) : width(w), height(h), px(static_cast<size_t>(w) * h, fill) {}
-    Rasterizer::Target target() { return {px.data(), width, height, width}; }
-    Rasterizer::Source source() const { return {px.data(), width, height, width}; }
-    Rasterizer::Box whole() const { return {0, 0, width, height}; }
-};
+using vt_test::Image;
 
 // Blobs of colour on a clear picture, with soft and hard edges, whole clear rows and a run to the edge.
 Image Sparse(int w, int h, unsigned seed) {
     Image img(w, h, 0);
     std::mt19937 rng(seed);
     for (int k = 0; k < 6; ++k) {
-        int cx = static_cast<int>(rng() % static_cast<unsigned>(w)), cy = static_cast<int>(rng() % static_cast<unsigned>(h));
+        int cx = static_cast<int>(rng() % static_cast<unsigned>(w)),
+            cy = static_cast<int>(rng() % static_cast<unsigned>(h));
         int r = 2 + static_cast<int>(rng() % 5u);
         for (int y = std::max(0, cy - r); y < std::min(h, cy + r); ++y)
             for (int x = std::max(0, cx - r); x < std::min(w, cx + r + 3); ++x) {
@@ -94,13 +89,14 @@ TEST(SpanImageTest, DrawsWhatTheWholePictureDraws) {
                 Rasterizer::Blit(got.target(), c.clip, sparse, c.src, c.dst, tint, mode);
                 for (size_t i = 0; i < want.px.size(); ++i)
                     ASSERT_EQ(got.px[i], want.px[i])
-                        << c.name << " mode " << static_cast<int>(mode) << " tinted " << !tint.IsWhite() << " at "
-                        << i % 64 << "," << i / 64;
+                        << c.name << " mode " << static_cast<int>(mode) << " tinted " << !tint.IsWhite()
+                        << " at " << i % 64 << "," << i / 64;
             }
 
     // A rotated quad samples texels one by one.
     Image want(48, 48, 0xff000000u), got(48, 48, 0xff000000u);
-    const Rasterizer::Corner tri[3] = {{3, 10, 0, 0, {}}, {40, 2, 1, 0, {}}, {30, 45, 1, 1, {255, 255, 255, 200}}};
+    const Rasterizer::Corner tri[3] = {
+        {3, 10, 0, 0, {}}, {40, 2, 1, 0, {}}, {30, 45, 1, 1, {255, 255, 255, 200}}};
     Rasterizer::Source whole = img.source();
     Rasterizer::Triangle(want.target(), want.whole(), &whole, tri, BlendMode::Alpha);
     Rasterizer::Triangle(got.target(), got.whole(), &sparse, tri, BlendMode::Alpha);
@@ -122,10 +118,14 @@ TEST(SpanImageTest, KeptScaledRowsCopyWhatGatheringTexelsGives) {
         Rasterizer::Rgba tint;
         BlendMode mode;
     } draws[] = {
-        {{-100, -40, 700, 280}, {}, BlendMode::None}, {{-96, -38, 701, 281}, {}, BlendMode::None},
-        {{-90, -35, 700, 280}, {}, BlendMode::None},  {{-85, -31, 701, 280}, {}, BlendMode::None},
-        {{-80, -30, 700, 281}, {}, BlendMode::None},  {{-70, -20, 701, 280}, {255, 200, 100, 180}, BlendMode::Alpha},
-        {{-400, -90, 700, 280}, {}, BlendMode::None}, {{10, 5, 700, 280}, {}, BlendMode::Additive},
+        {{-100, -40, 700, 280}, {}, BlendMode::None},
+        {{-96, -38, 701, 281}, {}, BlendMode::None},
+        {{-90, -35, 700, 280}, {}, BlendMode::None},
+        {{-85, -31, 701, 280}, {}, BlendMode::None},
+        {{-80, -30, 700, 281}, {}, BlendMode::None},
+        {{-70, -20, 701, 280}, {255, 200, 100, 180}, BlendMode::Alpha},
+        {{-400, -90, 700, 280}, {}, BlendMode::None},
+        {{10, 5, 700, 280}, {}, BlendMode::Additive},
     };
     for (const Draw& d : draws) {
         // Clipped first, then whole: the rows made under the clip are completed, not reused half made.
@@ -144,8 +144,10 @@ TEST(SpanImageTest, KeptScaledRowsCopyWhatGatheringTexelsGives) {
     kept.scaled = &pinch;
     for (int w = 400; w < 460; w += 3) {
         Image want(320, 200, 0), got(320, 200, 0);
-        Rasterizer::Blit(want.target(), want.whole(), plain, pic.whole(), {-20, -10, w, w * 2 / 5}, {}, BlendMode::None);
-        Rasterizer::Blit(got.target(), got.whole(), kept, pic.whole(), {-20, -10, w, w * 2 / 5}, {}, BlendMode::None);
+        Rasterizer::Blit(want.target(), want.whole(), plain, pic.whole(), {-20, -10, w, w * 2 / 5}, {},
+                         BlendMode::None);
+        Rasterizer::Blit(got.target(), got.whole(), kept, pic.whole(), {-20, -10, w, w * 2 / 5}, {},
+                         BlendMode::None);
         ASSERT_EQ(got.px, want.px) << w;
     }
     EXPECT_EQ(pinch.Prepared(), 0);
