@@ -86,10 +86,7 @@ std::vector<Renderer*> Collect(const Camera& cam, const RenderContext& ctx) {
     std::vector<Renderer*> out;
     for (const Ref<Renderer>& ref : Renderer::All()) {
         Renderer* r = ref.Get();
-        if (!r || r->IsDestroyPending() || !r->isActiveAndEnabled() || r->IsScreenOverlay()) continue;
-        const Camera* owner = r->OwnerCamera();
-        if (owner ? owner != &cam : !InMask(cam, r)) continue;
-        if (OutsideView(r, ctx)) continue;
+        if (!r || !RenderSystem::Draws(cam, *r) || OutsideView(r, ctx)) continue;
         out.push_back(r);
     }
     SortForDrawing(out);
@@ -105,6 +102,12 @@ void RenderSystem::EnsureInstalled() {
         FramePhase::Render, [] { RenderFrame(); }, DrawOrder));
     H().Keep(e.AddSystem(
         FramePhase::Render, [] { Graphics::Present(); }, PresentOrder));
+}
+
+bool RenderSystem::Draws(const Camera& camera, const Renderer& r) {
+    if (r.IsDestroyPending() || !r.isActiveAndEnabled() || r.IsScreenOverlay()) return false;
+    const Camera* owner = r.OwnerCamera();
+    return owner ? owner == &camera : InMask(camera, &r);
 }
 
 std::vector<Renderer*> RenderSystem::VisibleRenderers(const Camera& camera) {

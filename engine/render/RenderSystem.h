@@ -29,6 +29,9 @@ public:
     static void DrawOverlays();
     // The renderers a camera draws this frame, in drawing order (tests and the dump read it).
     static std::vector<Renderer*> VisibleRenderers(const Camera& camera);
+    // Whether the camera draws the renderer when it is in view: a live, enabled, non-overlay renderer
+    // that the camera owns, or that no camera owns and whose object layer is in the camera's mask.
+    static bool Draws(const Camera& camera, const Renderer& renderer);
 
     // Colour of the screen where no camera draws.
     static Color clearColor;

@@ -8,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -53,7 +55,18 @@ int LevelMapLayers::Prepare(engine::Scene* scene) {
         }
     if (!first || !first->sprite || !first->sprite->texture() || !first->sprite->texture()->isOpaque()) return 0;
     const int sortingLayer = first->sortingLayerID;
-    std::erase_if(drawn, [&](engine::Renderer* r) { return r->sortingLayerID != sortingLayer; });
+    // Only what the cameras that draw the background draw can come between its layers: the screen's
+    // canvases and what other cameras draw are drawn apart. A camera may still be switched off while
+    // the level loads.
+    std::vector<const engine::Camera*> cameras;
+    for (const auto& ref : engine::Camera::All())
+        if (const engine::Camera* c = ref.Get(); c && engine::RenderSystem::Draws(*c, *first)) cameras.push_back(c);
+    auto drawnWith = [&](const engine::Renderer* r) {
+        return cameras.empty() || std::any_of(cameras.begin(), cameras.end(), [&](const engine::Camera* c) {
+                   return engine::RenderSystem::Draws(*c, *r);
+               });
+    };
+    std::erase_if(drawn, [&](engine::Renderer* r) { return r->sortingLayerID != sortingLayer || !drawnWith(r); });
     std::stable_sort(drawn.begin(), drawn.end(),
                      [](engine::Renderer* a, engine::Renderer* b) { return a->sortingOrder < b->sortingOrder; });
     auto at = std::find(drawn.begin(), drawn.end(), first);

@@ -36,6 +36,7 @@ std::shared_ptr<engine::Texture> Picture(int w, int h, unsigned seed, bool opaqu
 
 class LevelMapLayersTest : public ::testing::Test {
 public:
+    static constexpr int kScreenLayer = 5; // drawn by a screen camera of its own, not the map's
     void SetUp() override { Open(); }
     void TearDown() override { Close(); }
     void Open() {
@@ -52,6 +53,7 @@ public:
         camera = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
         camera->orthographicSize = 0.37f; // about 162 pixels a unit: the map is scaled by a fraction
         camera->transform()->SetPosition({0, 0, -10});
+        camera->cullingMask = ~(1 << kScreenLayer);
     }
     void Close() {
         engine::Engine::Instance().Reset();
@@ -83,6 +85,19 @@ public:
             }
         return out;
     }
+    // A sprite of another scene on the screen's object layer, ordered before everything, drawn over the
+    // map by a camera of its own (as the game's interface canvases are).
+    void ScreenSprite() {
+        auto* ui = engine::GameObject::Create("ScreenCamera")->AddComponent<engine::Camera>();
+        ui->cullingMask = 1 << kScreenLayer;
+        ui->clearFlags = engine::CameraClearFlags::Nothing;
+        ui->depth = 1;
+        ui->orthographicSize = 0.37f;
+        ui->transform()->SetPosition({0, 0, -10});
+        engine::SceneManager::SetActiveScene(engine::SceneManager::CreateScene("Interface"));
+        Layer("badge", Picture(12, 10, 9, false), -5)->gameObject()->layer = kScreenLayer;
+        engine::SceneManager::SetActiveScene(scene);
+    }
     engine::Scene* scene = nullptr;
     engine::Camera* camera = nullptr;
 };
@@ -101,6 +116,9 @@ TEST_F(LevelMapLayersTest, LayersUnderTheTreasuresMergeOnlyWhereNoPixelChanges) 
          [](LevelMapLayersTest& t, engine::SpriteRenderer*) { t.Layer("cup", Picture(9, 9, 8, false), 5, true); }},
         {"a layer of another size", 0,
          [](LevelMapLayersTest&, engine::SpriteRenderer* mid) { mid->sprite = engine::Sprite::Create(Picture(70, 50, 6, false)); }},
+        {"a sprite another camera draws first", 2, [](LevelMapLayersTest& t, engine::SpriteRenderer*) { t.ScreenSprite(); }},
+        {"a sprite the map camera draws between", 0,
+         [](LevelMapLayersTest& t, engine::SpriteRenderer*) { t.Layer("shadow", Picture(30, 20, 7, false), 5); }},
     };
     for (const Case& c : cases) {
         Close();
