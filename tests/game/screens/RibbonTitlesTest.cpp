@@ -1,16 +1,18 @@
 // Every title on a ribbon reads on one line inside the ribbon's face in every language the game
 // ships: it shrinks to fit rather than wrapping into the ribbon's highlight or over its ends, and no
-// button covers the face. Each view template is built dormant on a design-size canvas and its titles
-// are laid out per language.
+// button is drawn over any part of the ribbon, folded ends included. Each view template is built
+// dormant on a design-size canvas and its titles are laid out per language.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/assets/TemplateLoader.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextGenerator.h"
@@ -50,6 +52,25 @@ protected:
         holder->gameObject()->SetActive(false);
         return TemplateLoader::Instantiate(address, holder);
     }
+    // Built, then woken and laid out.
+    GameObject* BuildAwake(const std::string& address) {
+        GameObject* root = Build(address);
+        if (!root) return nullptr;
+        root->transform()->parent()->gameObject()->SetActive(true);
+        Frames(2);
+        return root;
+    }
+    // What a button draws: its own graphic and those of its children, less the transparent hit areas.
+    static bool DrawnRect(Button* button, const GameObject* root, Rect* out) {
+        bool any = false;
+        for (Graphic* g : button->gameObject()->GetComponentsInChildren<Graphic>(true)) {
+            if (!g->enabled() || g->color().a <= 0 || !templatewalk::Shown(g->gameObject(), root)) continue;
+            const Rect r = WorldRect(g->rectTransform());
+            *out = any ? templatewalk::Union(*out, r) : r;
+            any = true;
+        }
+        return any;
+    }
     // The localised labels next to a ribbon: on the ribbon itself, or beside it under one parent.
     static std::vector<Title> Titles(const GameObject* root) {
         std::vector<Title> out;
@@ -74,28 +95,8 @@ TEST_F(RibbonTitlesTest, EveryRibbonTitleFitsItsFaceOnOneLineInEveryLanguage) {
     int checked = 0;
     for (const std::string& address : addresses) {
         SCOPED_TRACE(address);
-        GameObject* root = Build(address);
+        GameObject* root = BuildAwake(address);
         ASSERT_NE(root, nullptr);
-        root->transform()->parent()->gameObject()->SetActive(true);
-        Frames(2);
-        // No button is drawn over a ribbon's face (a close button beside the title).
-        for (Image* image : root->GetComponentsInChildren<Image>(true)) {
-            if (!IsRibbon(image->gameObject()) || !templatewalk::Shown(image->gameObject(), root)) continue;
-            const Rect r = WorldRect(image->rectTransform());
-            const Rect face{r.x + FaceSide, r.y + FaceBottom, r.width - 2 * FaceSide,
-                            r.height - FaceTop - FaceBottom};
-            // The buttons of the ribbon's own panel (a view may hold several panels shown in turn).
-            Transform* panel = image->transform()->parent();
-            for (Button* button : panel->gameObject()->GetComponentsInChildren<Button>(true)) {
-                if (!templatewalk::Shown(button->gameObject(), root)) continue;
-                auto* rt = dynamic_cast<RectTransform*>(button->transform());
-                if (!rt) continue;
-                const Rect b = WorldRect(rt);
-                Rect inner{b.x + 0.5f, b.y + 0.5f, b.width - 1, b.height - 1};
-                EXPECT_FALSE(inner.Overlaps(face))
-                    << button->gameObject()->Path() << " covers the ribbon " << image->gameObject()->Path();
-            }
-        }
         for (const Title& t : Titles(root)) {
             ASSERT_NE(t.ribbon, nullptr);
             const Rect ribbon = WorldRect(t.ribbon);
@@ -124,10 +125,8 @@ TEST_F(RibbonTitlesTest, EveryRibbonTitleFitsItsFaceOnOneLineInEveryLanguage) {
 // The Arabic rate title ends, on the left, with its question mark, after the game's name; the Hindi
 // one is one line at a size that fits.
 TEST_F(RibbonTitlesTest, TheRateTitleReadsRightInArabicAndFitsInHindi) {
-    GameObject* root = Build("Assets/VantorelleGame/Bundles/Prefab/Views/RateView.prefab");
+    GameObject* root = BuildAwake("Assets/VantorelleGame/Bundles/Prefab/Views/RateView.prefab");
     ASSERT_NE(root, nullptr);
-    root->transform()->parent()->gameObject()->SetActive(true);
-    Frames(2);
     Text* title =
         root->transform()->Find("root/cg_panel_rating/txt_title")->gameObject()->GetComponent<Text>();
     ASSERT_NE(title, nullptr);
@@ -151,5 +150,43 @@ TEST_F(RibbonTitlesTest, TheRateTitleReadsRightInArabicAndFitsInHindi) {
     EXPECT_TRUE(title->layout().fits);
     EXPECT_LT(title->layout().fontSizeUsed, 64) << "the long title is shrunk, not wrapped";
 }
+
+// Each template in turn, so that a failure names the popup: no shown button of a ribbon's panel (a
+// close button in the corner, a back button beside the title) draws over the ribbon's rectangle, its
+// folded ends included, in any language.
+class RibbonButtonsTest : public RibbonTitlesTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(RibbonButtonsTest, NoButtonIsDrawnOverAnyPartOfARibbon) {
+    GameObject* root = BuildAwake(GetParam());
+    ASSERT_NE(root, nullptr);
+    for (ILLanguage language : {ILLanguage::English, ILLanguage::Spanish, ILLanguage::Arabic,
+                                ILLanguage::Hindi, ILLanguage::Chinese}) {
+        ILUtil::ChangeLanguage(language);
+        Frames(1);
+        SCOPED_TRACE(ILUtil::LanguageCode(language));
+        for (Image* image : root->GetComponentsInChildren<Image>(true)) {
+            if (!IsRibbon(image->gameObject()) || !templatewalk::Shown(image->gameObject(), root)) continue;
+            const Rect ribbon = WorldRect(image->rectTransform());
+            // The buttons of the ribbon's own panel (a view may hold several panels shown in turn).
+            Transform* panel = image->transform()->parent();
+            for (Button* button : panel->gameObject()->GetComponentsInChildren<Button>(true)) {
+                Rect b;
+                if (!templatewalk::Shown(button->gameObject(), root) || !DrawnRect(button, root, &b))
+                    continue;
+                const Rect inner{b.x + 0.5f, b.y + 0.5f, b.width - 1, b.height - 1};
+                EXPECT_FALSE(inner.Overlaps(ribbon))
+                    << button->gameObject()->Path() << " is drawn over the ribbon "
+                    << image->gameObject()->Path() << ": x " << b.xMin() << ".." << b.xMax() << " against "
+                    << ribbon.xMin() << ".." << ribbon.xMax();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTemplate, RibbonButtonsTest,
+                         ::testing::ValuesIn(templatewalk::TemplateAddresses({"Views", "Services"})),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return std::filesystem::path(info.param).stem().string();
+                         });
 
 } // namespace

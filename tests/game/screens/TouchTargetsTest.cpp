@@ -18,6 +18,7 @@
 
 using namespace engine;
 using templatewalk::Shown;
+using templatewalk::Union;
 using templatewalk::WorldRect;
 
 namespace {
@@ -32,10 +33,6 @@ struct Target {
 
 class TouchTargetsTest : public ScreensFixture {
 protected:
-    static Rect Union(Rect a, Rect b) {
-        float x0 = std::min(a.xMin(), b.xMin()), y0 = std::min(a.yMin(), b.yMin());
-        return {x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0};
-    }
     static const GameObject* GroupOf(const GameObject* go, const GameObject* root) {
         for (const Transform* t = go->transform(); t; t = t->parent()) {
             if (t->gameObject()->GetComponent<CanvasGroup>() || t->gameObject() == root)

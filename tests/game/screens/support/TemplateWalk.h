@@ -28,6 +28,12 @@ inline engine::Rect WorldRect(const engine::RectTransform* rt) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// The smallest rectangle holding both.
+inline engine::Rect Union(engine::Rect a, engine::Rect b) {
+    const float x0 = std::min(a.xMin(), b.xMin()), y0 = std::min(a.yMin(), b.yMin());
+    return {x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0};
+}
+
 // The addresses of the view templates in the given folders below Prefab/, sorted.
 inline std::vector<std::string> TemplateAddresses(std::initializer_list<const char*> folders) {
     std::vector<std::string> out;
