@@ -136,7 +136,8 @@ void BlendRowPortable(uint32_t* d, const uint32_t* s, int n, Rasterizer::Rgba ti
 #if defined(__x86_64__) || defined(__i386__)
 #define VT_WIDE_VECTORS 1
 // The same sums as the four-at-a-time rows, eight pixels at a time (16-bit lanes within each 128-bit
-// half, as unpack and pack work per half). Only called where the processor has AVX2.
+// half, as unpack and pack work per half). Only called where the processor has AVX2. A row's last
+// pixels (fewer than eight) load and store through a lane mask, so a short run is one step too.
 __attribute__((target("avx2"))) inline __m256i Div255x16(__m256i x) {
     x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
     return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
@@ -146,67 +147,156 @@ __attribute__((target("avx2"))) inline __m256i SpreadAlpha16(__m256i px16) {
     return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(px16, 0xFF), 0xFF);
 }
 
+__attribute__((target("avx2"))) inline __m256i AlphaLanes16() {
+    return _mm256_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1);
+}
+
 // Four pixels (16-bit lanes) of source over destination, as Over2.
 __attribute__((target("avx2"))) inline __m256i Over8(__m256i s16, __m256i d16) {
-    const __m256i alphaLanes = _mm256_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1);
     const __m256i full = _mm256_set1_epi16(255);
     __m256i a = SpreadAlpha16(s16);
-    __m256i ms = _mm256_or_si256(_mm256_andnot_si256(alphaLanes, a), _mm256_and_si256(alphaLanes, full));
+    __m256i ms =
+        _mm256_or_si256(_mm256_andnot_si256(AlphaLanes16(), a), _mm256_and_si256(AlphaLanes16(), full));
     __m256i md = _mm256_sub_epi16(full, a);
     return Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(s16, ms), _mm256_mullo_epi16(d16, md)));
 }
 
 // Four pixels of source rgb scaled by their alpha (alpha lane zero), as Premultiplied2.
 __attribute__((target("avx2"))) inline __m256i Premultiplied8(__m256i s16) {
-    const __m256i alphaLanes = _mm256_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1);
-    return Div255x16(_mm256_mullo_epi16(s16, _mm256_andnot_si256(alphaLanes, SpreadAlpha16(s16))));
+    return Div255x16(_mm256_mullo_epi16(s16, _mm256_andnot_si256(AlphaLanes16(), SpreadAlpha16(s16))));
 }
 
-__attribute__((target("avx2"))) void BlendRowWide(uint32_t* d, const uint32_t* s, int n, Rasterizer::Rgba tint,
-                                                  BlendMode mode) {
-    const bool tinted = !tint.IsWhite();
+// The lanes of the first `n` (1..7) of eight pixels.
+__attribute__((target("avx2"))) inline __m256i FirstLanes(int n) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+template <bool Masked>
+__attribute__((target("avx2"), always_inline)) inline __m256i Load8(const uint32_t* p, __m256i mask) {
+    if constexpr (Masked)
+        return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), mask);
+    else
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+template <bool Masked>
+__attribute__((target("avx2"), always_inline)) inline void Store8(uint32_t* p, __m256i v, __m256i mask) {
+    if constexpr (Masked)
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(p), mask, v);
+    else
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+// Eight pixels of `s` tinted (`tint16` unless `tinted` is false) and blended onto `d`; with `Masked`
+// only the lanes of `mask` are read and written (the others load as clear).
+template <bool Masked>
+__attribute__((target("avx2"), always_inline)) inline void
+Blend8(uint32_t* d, const uint32_t* s, __m256i mask, bool tinted, __m256i tint16, BlendMode mode) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i tint16 = _mm256_setr_epi16(tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a, tint.b,
-                                             tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a);
     const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-        if (tinted) {
-            __m256i lo = Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(sp, zero), tint16));
-            __m256i hi = Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(sp, zero), tint16));
-            sp = _mm256_packus_epi16(lo, hi);
-        }
-        if (mode == BlendMode::None) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), sp);
-            continue;
-        }
-        __m256i sa = _mm256_and_si256(sp, alphaMask);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, zero)) == -1) continue; // all clear
-        if (mode == BlendMode::Alpha && _mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, alphaMask)) == -1) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), sp); // all opaque
-            continue;
-        }
-        __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-        __m256i slo = _mm256_unpacklo_epi8(sp, zero), shi = _mm256_unpackhi_epi8(sp, zero);
-        __m256i out;
-        if (mode == BlendMode::Alpha)
-            out = _mm256_packus_epi16(Over8(slo, _mm256_unpacklo_epi8(dp, zero)), Over8(shi, _mm256_unpackhi_epi8(dp, zero)));
-        else
-            out = _mm256_adds_epu8(dp, _mm256_packus_epi16(Premultiplied8(slo), Premultiplied8(shi)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+    __m256i sp = Load8<Masked>(s, mask);
+    if (tinted) {
+        __m256i lo = Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(sp, zero), tint16));
+        __m256i hi = Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(sp, zero), tint16));
+        sp = _mm256_packus_epi16(lo, hi);
     }
-    if (i < n) BlendRowPortable(d + i, s + i, n - i, tint, mode);
+    if (mode == BlendMode::None) {
+        Store8<Masked>(d, sp, mask);
+        return;
+    }
+    __m256i sa = _mm256_and_si256(sp, alphaMask);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, zero)) == -1) return; // all clear
+    if (mode == BlendMode::Alpha && !Masked &&
+        _mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, alphaMask)) == -1) {
+        Store8<Masked>(d, sp, mask); // all opaque
+        return;
+    }
+    __m256i dp = Load8<Masked>(d, mask);
+    __m256i slo = _mm256_unpacklo_epi8(sp, zero), shi = _mm256_unpackhi_epi8(sp, zero);
+    __m256i out;
+    if (mode == BlendMode::Alpha)
+        out = _mm256_packus_epi16(Over8(slo, _mm256_unpacklo_epi8(dp, zero)),
+                                  Over8(shi, _mm256_unpackhi_epi8(dp, zero)));
+    else
+        out = _mm256_adds_epu8(dp, _mm256_packus_epi16(Premultiplied8(slo), Premultiplied8(shi)));
+    Store8<Masked>(d, out, mask);
+}
+
+__attribute__((target("avx2"))) void BlendRowWide(uint32_t* d, const uint32_t* s, int n,
+                                                  Rasterizer::Rgba tint, BlendMode mode) {
+    const bool tinted = !tint.IsWhite();
+    const __m256i tint16 = _mm256_setr_epi16(tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a,
+                                             tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a);
+    const __m256i all = _mm256_set1_epi32(-1);
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        Blend8<false>(d + i, s + i, all, tinted, tint16, mode);
+    if (i < n) Blend8<true>(d + i, s + i, FirstLanes(n - i), tinted, tint16, mode);
+}
+
+__attribute__((target("avx2"))) void FillRowWide(uint32_t* d, int n, uint32_t color) {
+    const __m256i c = _mm256_set1_epi32(static_cast<int>(color));
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), c);
+    if (i < n) _mm256_maskstore_epi32(reinterpret_cast<int*>(d + i), FirstLanes(n - i), c);
+}
+
+// Eight destination pixels under one colour: `sPart` is the colour's half of the sum, `md` 255 - alpha.
+__attribute__((target("avx2"))) inline __m256i OverSolid8(__m256i dp, __m256i sPart, __m256i md) {
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i lo = Div255x16(_mm256_add_epi16(sPart, _mm256_mullo_epi16(_mm256_unpacklo_epi8(dp, zero), md)));
+    __m256i hi = Div255x16(_mm256_add_epi16(sPart, _mm256_mullo_epi16(_mm256_unpackhi_epi8(dp, zero), md)));
+    return _mm256_packus_epi16(lo, hi);
+}
+
+// `n` pixels of one colour `s` (tinted, neither clear nor, for Alpha, opaque) blended onto `d`.
+__attribute__((target("avx2"))) void BlendSolidWide(uint32_t* d, int n, uint32_t s, BlendMode mode) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i s16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(s)), zero);
+    const __m256i a16 = _mm256_set1_epi16(static_cast<short>(s >> 24));
+    const __m256i all = _mm256_set1_epi32(-1);
+    if (mode == BlendMode::Alpha) {
+        // As the four-at-a-time loop: the source half of the sum is the same for every pixel.
+        const __m256i ms = _mm256_or_si256(_mm256_andnot_si256(AlphaLanes16(), a16),
+                                           _mm256_and_si256(AlphaLanes16(), _mm256_set1_epi16(255)));
+        const __m256i sPart = _mm256_mullo_epi16(s16, ms);
+        const __m256i md = _mm256_set1_epi16(static_cast<short>(255 - (s >> 24)));
+        int i = 0;
+        for (; i + 8 <= n; i += 8)
+            Store8<false>(d + i, OverSolid8(Load8<false>(d + i, all), sPart, md), all);
+        if (i < n) {
+            const __m256i mask = FirstLanes(n - i);
+            Store8<true>(d + i, OverSolid8(Load8<true>(d + i, mask), sPart, md), mask);
+        }
+        return;
+    }
+    const __m256i add16 = Div255x16(_mm256_mullo_epi16(s16, _mm256_andnot_si256(AlphaLanes16(), a16)));
+    const __m256i add = _mm256_packus_epi16(add16, add16);
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        Store8<false>(d + i, _mm256_adds_epu8(Load8<false>(d + i, all), add), all);
+    if (i < n) {
+        const __m256i mask = FirstLanes(n - i);
+        Store8<true>(d + i, _mm256_adds_epu8(Load8<true>(d + i, mask), add), mask);
+    }
 }
 #endif
 
-bool& WideSwitch() {
+bool HasWideVectors() {
 #ifdef VT_WIDE_VECTORS
-    static bool on = __builtin_cpu_supports("avx2");
+    __builtin_cpu_init(); // may run among the static constructors
+    return __builtin_cpu_supports("avx2");
 #else
-    static bool on = false;
+    return false;
 #endif
-    return on;
+}
+
+// Read on every row, so a plain flag rather than a guarded local (no drawing happens before main).
+bool wideVectors = HasWideVectors();
+
+inline bool& WideSwitch() {
+    return wideVectors;
 }
 
 // `n` pixels of `s` tinted and blended onto `d`, as wide as the processor goes.
@@ -221,6 +311,12 @@ inline void BlendRow(uint32_t* d, const uint32_t* s, int n, Rasterizer::Rgba tin
 }
 
 void FillRow(uint32_t* d, int n, uint32_t color) {
+#ifdef VT_WIDE_VECTORS
+    if (WideSwitch()) {
+        FillRowWide(d, n, color);
+        return;
+    }
+#endif
     int i = 0;
 #if defined(__SSE2__)
     const __m128i c = _mm_set1_epi32(static_cast<int>(color));
@@ -239,6 +335,12 @@ void BlendSolid(uint32_t* d, int n, uint32_t s, BlendMode mode) {
         return;
     }
     if (a == 0) return;
+#ifdef VT_WIDE_VECTORS
+    if (WideSwitch()) {
+        BlendSolidWide(d, n, s, mode);
+        return;
+    }
+#endif
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -286,22 +388,36 @@ std::vector<uint32_t>& RowBuffer(size_t n) {
     return row;
 }
 
-std::vector<int>& ColumnTable(size_t n) {
-    static std::vector<int> columns;
-    if (columns.size() < n) columns.resize(n);
-    return columns;
-}
-
-
 // The texel under a pixel's centre: (i + 0.5) * src / dst, exact in integers.
 inline int TexelOf(int i, int srcSize, int dstSize) {
     return ScaledRows::Column(i, srcSize, dstSize);
 }
 
+// TexelOf(i0 + i, srcW, dstW) for i in [0, n): the columns a scaled row reads, stepped in integers
+// (the quotient and remainder of (2i + 1) * srcW / (2 * dstW) move by a fixed amount per pixel).
+const std::vector<int>& ColumnTable(int i0, int n, int srcW, int dstW) {
+    static std::vector<int> columns;
+    if (columns.size() < static_cast<size_t>(n)) columns.resize(static_cast<size_t>(n));
+    const int64_t den = 2 * static_cast<int64_t>(dstW), num = (2 * static_cast<int64_t>(i0) + 1) * srcW;
+    const int64_t step = 2 * static_cast<int64_t>(srcW), stepQ = step / den, stepR = step % den;
+    int64_t q = num / den, r = num % den;
+    for (int i = 0; i < n; ++i) {
+        columns[static_cast<size_t>(i)] = static_cast<int>(q);
+        q += stepQ;
+        r += stepR;
+        if (r >= den) {
+            r -= den;
+            ++q;
+        }
+    }
+    return columns;
+}
+
 // The first pixel (from the left of a row `dstSize` wide) whose texel is at or past column `k`.
 inline int FirstPixelAt(int k, int srcSize, int dstSize) {
     if (srcSize == dstSize) return k;
-    const int64_t num = 2 * static_cast<int64_t>(k) * dstSize - srcSize, den = 2 * static_cast<int64_t>(srcSize);
+    const int64_t num = 2 * static_cast<int64_t>(k) * dstSize - srcSize,
+                  den = 2 * static_cast<int64_t>(srcSize);
     return static_cast<int>(num >= 0 ? (num + den - 1) / den : -((-num) / den));
 }
 
@@ -314,6 +430,7 @@ void BlitSpans(const Rasterizer::Target& t, const Rasterizer::Source& pic, const
     const bool scaled = src.w != dst.w;
     const int lo = x0 - dst.x, hi = x1 - dst.x; // the drawn pixels, counted from dst.x
     std::vector<uint32_t>& row = RowBuffer(static_cast<size_t>(hi - lo));
+    const int* columns = scaled ? ColumnTable(lo, hi - lo, src.w, dst.w).data() : nullptr;
     for (int y = y0; y < y1; ++y) {
         const int sy = src.y + (src.h == dst.h ? y - dst.y : TexelOf(y - dst.y, src.h, dst.h));
         uint32_t* d = t.pixels + static_cast<size_t>(y) * t.stride + dst.x;
@@ -322,7 +439,8 @@ void BlitSpans(const Rasterizer::Target& t, const Rasterizer::Source& pic, const
         const SpanImage::Span* spans = img.RowSpans(sy, count);
         for (int k = 0; k < count; ++k) {
             const SpanImage::Span& sp = spans[k];
-            const int a = std::max(sp.x, src.x) - src.x, b = std::min(sp.x + sp.length, src.x + src.w) - src.x;
+            const int a = std::max(sp.x, src.x) - src.x,
+                      b = std::min(sp.x + sp.length, src.x + src.w) - src.x;
             if (a >= b) continue;
             const int i0 = std::max(lo, FirstPixelAt(a, src.w, dst.w));
             const int i1 = std::min(hi, FirstPixelAt(b, src.w, dst.w));
@@ -333,9 +451,140 @@ void BlitSpans(const Rasterizer::Target& t, const Rasterizer::Source& pic, const
                 continue;
             }
             for (int i = i0; i < i1; ++i)
-                row[static_cast<size_t>(i - i0)] = px[TexelOf(i, src.w, dst.w)];
+                row[static_cast<size_t>(i - i0)] = px[columns[i - lo]];
             BlendRow(d + i0, row.data(), i1 - i0, tint, blend);
         }
+    }
+}
+
+// The edge function of a-to-b at (px, py): positive on its inner side for a clockwise (on screen)
+// triangle, zero on the edge.
+inline float EdgeAt(const Rasterizer::Corner& a, const Rasterizer::Corner& b, float px, float py) {
+    return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
+}
+
+// One edge of a shape being covered. Top and left edges own the pixel centres that lie exactly on them,
+// so an edge shared by two shapes draws its pixels once.
+struct CoverEdge {
+    const Rasterizer::Corner* a;
+    const Rasterizer::Corner* b;
+    bool owns;
+    float slope; // the edge function's change per pixel to the right
+    CoverEdge(const Rasterizer::Corner* from, const Rasterizer::Corner* to)
+        : a(from), b(to), owns((from->y == to->y && to->x > from->x) || to->y < from->y),
+          slope(-(to->y - from->y)) {}
+    // Whether the centre of pixel x on the row at py is on the edge's inner side.
+    bool Covers(int x, float py) const {
+        const float w = EdgeAt(*a, *b, static_cast<float>(x) + 0.5f, py);
+        return w > 0 || (w == 0 && owns);
+    }
+    // Where the row's centres cross the edge, estimated: the first (rising) or last (falling) pixel
+    // covered, within [x0, x1).
+    int Estimate(int x0, int x1, float py) const {
+        const float at = -EdgeAt(*a, *b, 0.f, py) / slope - 0.5f;
+        if (!(at > static_cast<float>(x0))) return x0;
+        if (!(at < static_cast<float>(x1 - 1))) return x1 - 1;
+        return static_cast<int>(std::floor(at));
+    }
+};
+
+// The run [first, last] of pixels on the row at py, within [x0, x1), whose centres every edge
+// covers; false when there are none. Along a row an edge's function only rises (or only falls), so
+// each edge bounds the run on one side: its estimate is settled by its own exact test alone.
+bool RowRun(const CoverEdge* edges, int count, int x0, int x1, float py, int& first, int& last) {
+    first = x0;
+    last = x1 - 1;
+    for (int k = 0; k < count && first <= last; ++k) {
+        const CoverEdge& e = edges[k];
+        if (e.slope == 0) {
+            if (!e.Covers(x0, py)) return false;
+            continue;
+        }
+        int x = e.Estimate(x0, x1, py);
+        if (e.slope > 0) {
+            if (e.Covers(x, py))
+                while (x > x0 && e.Covers(x - 1, py))
+                    --x;
+            else
+                while (++x < x1 && !e.Covers(x, py)) {
+                }
+            first = std::max(first, x);
+        } else {
+            if (e.Covers(x, py))
+                while (x + 1 < x1 && e.Covers(x + 1, py))
+                    ++x;
+            else
+                while (--x >= x0 && !e.Covers(x, py)) {
+                }
+            last = std::min(last, x);
+        }
+    }
+    return first <= last;
+}
+
+// A value along a run of pixels in 16.16 fixed point: at pixel i of the run, start + i * step.
+struct TexelStep {
+    int64_t start = 0, step = 0;
+    int64_t At(int i) const { return start + i * step; }
+    // The texel column (or row) under pixel i, inside a picture `size` texels across.
+    int Texel(int i, int size) const {
+        return static_cast<int>(std::clamp<int64_t>(At(i) >> 16, 0, size - 1));
+    }
+};
+
+inline int64_t Fixed(double v) {
+    constexpr double kLimit = 1099511627776.0; // 2^40, far past any picture
+    return std::llround(std::clamp(v, -kLimit, kLimit) * 65536.0);
+}
+
+// A value linear over the target (a texel coordinate, a colour channel), and its run along a row.
+struct Plane {
+    double dx = 0, dy = 0, origin = 0; // origin: the value at the target's (0, 0)
+    int64_t stepFixed = 0;
+    TexelStep Row(float py, int first) const {
+        const int64_t start = Fixed(origin + dx * 0.5 + dy * static_cast<double>(py));
+        return {start + first * stepFixed, stepFixed};
+    }
+};
+
+// Barycentric weights' change across the target, to turn values at a triangle's corners into planes.
+struct Planes {
+    double gx[3], gy[3];
+    double cx, cy;
+    Planes(const Rasterizer::Corner* const c[3], float area) : cx(c[0]->x), cy(c[0]->y) {
+        for (int k = 0; k < 3; ++k) {
+            const Rasterizer::Corner& a = *c[(k + 1) % 3];
+            const Rasterizer::Corner& b = *c[(k + 2) % 3];
+            gx[k] = -(static_cast<double>(b.y) - a.y) / area;
+            gy[k] = (static_cast<double>(b.x) - a.x) / area;
+        }
+    }
+    // The plane through values f0, f1, f2 at the corners, times `scale`.
+    Plane Of(double f0, double f1, double f2, double scale) const {
+        Plane p;
+        p.dx = (f0 * gx[0] + f1 * gx[1] + f2 * gx[2]) * scale;
+        p.dy = (f0 * gy[0] + f1 * gy[1] + f2 * gy[2]) * scale;
+        p.origin = f0 * scale - p.dx * cx - p.dy * cy;
+        p.stepFixed = Fixed(p.dx);
+        return p;
+    }
+};
+
+// The texels under `n` pixels of a run, into `out`.
+void GatherTexels(const Rasterizer::Source& pic, const TexelStep& u, const TexelStep& v, int n,
+                  uint32_t* out) {
+    if (pic.spans) {
+        for (int i = 0; i < n; ++i)
+            out[i] = pic.At(u.Texel(i, pic.width), v.Texel(i, pic.height));
+        return;
+    }
+    const int64_t maxU = (static_cast<int64_t>(pic.width) << 16) - 1,
+                  maxV = (static_cast<int64_t>(pic.height) << 16) - 1;
+    int64_t fu = u.start, fv = v.start;
+    for (int i = 0; i < n; ++i, fu += u.step, fv += v.step) {
+        const int64_t tx = std::clamp<int64_t>(fu, 0, maxU) >> 16,
+                      ty = std::clamp<int64_t>(fv, 0, maxV) >> 16;
+        out[i] = pic.pixels[ty * pic.stride + tx];
     }
 }
 
@@ -347,7 +596,7 @@ bool Rasterizer::WideVectors() {
 
 bool Rasterizer::SetWideVectors(bool on) {
 #ifdef VT_WIDE_VECTORS
-    WideSwitch() = on && __builtin_cpu_supports("avx2");
+    WideSwitch() = on && HasWideVectors();
 #else
     (void)on;
 #endif
@@ -365,55 +614,44 @@ void Rasterizer::Blit(const Target& t, const Box& clip, const Source& pic, const
         return;
     }
     const int n = x1 - x0;
-    auto sourceRow = [&](int y) { return src.y + (src.h == dst.h ? y - dst.y : TexelOf(y - dst.y, src.h, dst.h)); };
     const bool copy = blend == BlendMode::None && tint.IsWhite();
-    if (src.w == dst.w) {
-        const int sx = src.x + (x0 - dst.x);
-        for (int y = y0; y < y1; ++y) {
-            const uint32_t* s = pic.pixels + static_cast<size_t>(sourceRow(y)) * pic.stride + sx;
-            uint32_t* d = t.pixels + static_cast<size_t>(y) * t.stride + x0;
-            if (copy)
-                std::memcpy(d, s, static_cast<size_t>(n) * 4);
-            else
-                BlendRow(d, s, n, tint, blend);
-        }
-        return;
-    }
-    // A picture that keeps its rows scaled to this width: each row is a copy out of them.
+    // Where a target row's texels come from: the picture's own row (the same width), the row the
+    // picture keeps scaled to this width, or one gathered through a column table.
+    enum class From { Picture, Scaled, Gathered } from = From::Picture;
     const ScaledRows::Key key{src.x, src.y, src.w, src.h, dst.w};
-    if (pic.scaled && pic.scaled->Use(key)) {
-        const int i0 = x0 - dst.x, i1 = x1 - dst.x;
-        for (int y = y0; y < y1; ++y) {
-            const uint32_t* s = pic.scaled->Row(pic.pixels, pic.stride, key, sourceRow(y) - src.y, i0, i1) + i0;
-            uint32_t* d = t.pixels + static_cast<size_t>(y) * t.stride + x0;
-            if (copy)
-                std::memcpy(d, s, static_cast<size_t>(n) * 4);
-            else
-                BlendRow(d, s, n, tint, blend);
+    std::vector<uint32_t>* gathered = nullptr;
+    const int* columns = nullptr;
+    if (src.w != dst.w) {
+        from = pic.scaled && pic.scaled->Use(key) ? From::Scaled : From::Gathered;
+        if (from == From::Gathered) {
+            columns = ColumnTable(x0 - dst.x, n, src.w, dst.w).data();
+            gathered = &RowBuffer(static_cast<size_t>(n));
         }
-        return;
     }
-    std::vector<int>& columns = ColumnTable(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        columns[static_cast<size_t>(i)] = src.x + TexelOf(x0 - dst.x + i, src.w, dst.w);
-    std::vector<uint32_t>& row = RowBuffer(static_cast<size_t>(n));
+    const uint32_t* s = nullptr;
     int lastSy = -1;
     for (int y = y0; y < y1; ++y) {
-        const int sy = sourceRow(y);
-        const uint32_t* s = pic.pixels + static_cast<size_t>(sy) * pic.stride;
-        uint32_t* d = t.pixels + static_cast<size_t>(y) * t.stride + x0;
-        if (copy) {
-            for (int i = 0; i < n; ++i)
-                d[i] = s[columns[static_cast<size_t>(i)]];
-            continue;
-        }
-        // Rows that sample the same texel row gather it once.
+        const int sy = src.h == dst.h ? y - dst.y : TexelOf(y - dst.y, src.h, dst.h);
+        // Rows that sample the same texel row find it once.
         if (sy != lastSy) {
-            for (int i = 0; i < n; ++i)
-                row[static_cast<size_t>(i)] = s[columns[static_cast<size_t>(i)]];
             lastSy = sy;
+            const uint32_t* line = pic.pixels + static_cast<size_t>(src.y + sy) * pic.stride + src.x;
+            if (from == From::Picture) {
+                s = line + (x0 - dst.x);
+            } else if (from == From::Scaled) {
+                s = pic.scaled->Row(pic.pixels, pic.stride, key, sy, x0 - dst.x, x1 - dst.x) + (x0 - dst.x);
+            } else {
+                uint32_t* row = gathered->data();
+                for (int i = 0; i < n; ++i)
+                    row[i] = line[columns[i]];
+                s = row;
+            }
         }
-        BlendRow(d, row.data(), n, tint, blend);
+        uint32_t* d = t.pixels + static_cast<size_t>(y) * t.stride + x0;
+        if (copy)
+            std::memcpy(d, s, static_cast<size_t>(n) * 4);
+        else
+            BlendRow(d, s, n, tint, blend);
     }
 }
 
@@ -431,10 +669,7 @@ void Rasterizer::Triangle(const Target& t, const Box& clip, const Source* pic, c
                           BlendMode blend) {
     if (!t.pixels) return;
     const Corner* c[3] = {&in[0], &in[1], &in[2]};
-    auto edge = [](const Corner& a, const Corner& b, float px, float py) {
-        return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
-    };
-    float area = edge(*c[0], *c[1], c[2]->x, c[2]->y);
+    float area = EdgeAt(*c[0], *c[1], c[2]->x, c[2]->y);
     if (!(std::fabs(area) > 1e-8f)) return;
     if (area < 0) {
         std::swap(c[1], c[2]);
@@ -447,112 +682,63 @@ void Rasterizer::Triangle(const Target& t, const Box& clip, const Source* pic, c
     bounds.h = static_cast<int>(std::ceil(std::max({c[0]->y, c[1]->y, c[2]->y}))) - bounds.y + 1;
     int x0, y0, x1, y1;
     if (!Clipped(t, clip, bounds, x0, y0, x1, y1)) return;
-    // Edge k runs between the corners other than k. Top and left edges own the pixel centres that lie
-    // exactly on them.
-    bool owns[3];
-    for (int k = 0; k < 3; ++k) {
-        const Corner& a = *c[(k + 1) % 3];
-        const Corner& b = *c[(k + 2) % 3];
-        owns[k] = (a.y == b.y && b.x > a.x) || b.y < a.y;
-    }
-    auto weights = [&](float px, float py, float w[3]) {
-        w[0] = edge(*c[1], *c[2], px, py);
-        w[1] = edge(*c[2], *c[0], px, py);
-        w[2] = edge(*c[0], *c[1], px, py);
-    };
-    auto inside = [&](int x, float py) {
-        float w[3];
-        weights(static_cast<float>(x) + 0.5f, py, w);
-        for (int k = 0; k < 3; ++k)
-            if (!(w[k] > 0 || (w[k] == 0 && owns[k]))) return false;
-        return true;
-    };
+    // Edge k runs between the corners other than k.
+    const CoverEdge edges[3] = {{c[1], c[2]}, {c[2], c[0]}, {c[0], c[1]}};
     // One colour and one texel (untextured or a single-texel picture): whole runs blend at once.
-    const bool singleTexel = !pic || !pic->HasPixels() || (pic->width == 1 && pic->height == 1);
+    const bool textured = pic && pic->HasPixels();
+    const bool singleTexel = !textured || (pic->width == 1 && pic->height == 1);
     const bool evenTint = std::memcmp(&c[0]->color, &c[1]->color, sizeof(Rgba)) == 0 &&
                           std::memcmp(&c[0]->color, &c[2]->color, sizeof(Rgba)) == 0;
     uint32_t flat = 0;
     if (singleTexel && evenTint) {
-        uint32_t texel = pic && pic->HasPixels() ? pic->At(0, 0) : 0xffffffffu;
+        uint32_t texel = textured ? pic->At(0, 0) : 0xffffffffu;
         flat = c[0]->color.IsWhite() ? texel : Modulate(texel, c[0]->color);
     }
-    const float inv = 1.f / area;
+    // Texel coordinates (in texels) and colour channels are planes over the target; along a row they
+    // step in 16.16 fixed point from the row's value at x = 0, so a pixel's sample does not depend on
+    // where its run starts.
+    const Planes planes(c, area);
+    const Plane texU = planes.Of(c[0]->u, c[1]->u, c[2]->u, textured ? pic->width : 0);
+    const Plane texV = planes.Of(c[0]->v, c[1]->v, c[2]->v, textured ? pic->height : 0);
+    Plane channel[4];
+    if (!evenTint) {
+        uint8_t Rgba::*const ch[4] = {&Rgba::r, &Rgba::g, &Rgba::b, &Rgba::a};
+        for (int k = 0; k < 4; ++k)
+            channel[k] = planes.Of(c[0]->color.*ch[k], c[1]->color.*ch[k], c[2]->color.*ch[k], 1);
+    }
     for (int y = y0; y < y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
-        // Where the row's centres can be inside: each edge bounds the span on one side.
-        float lo = static_cast<float>(x0), hi = static_cast<float>(x1);
-        bool empty = false;
-        for (int k = 0; k < 3 && !empty; ++k) {
-            const Corner& a = *c[(k + 1) % 3];
-            const Corner& b = *c[(k + 2) % 3];
-            float slope = -(b.y - a.y); // the edge function's change per pixel to the right
-            float at0 = edge(a, b, 0.f, py);
-            if (slope > 0)
-                lo = std::max(lo, -at0 / slope - 0.5f);
-            else if (slope < 0)
-                hi = std::min(hi, -at0 / slope - 0.5f);
-            else if (at0 < 0 || (at0 == 0 && !owns[k]))
-                empty = true;
-        }
-        if (empty || !(lo <= hi + 2)) continue;
-        // A pixel either side of the estimate, then the exact test settles the ends of the run.
-        int first = std::max(x0, static_cast<int>(std::floor(lo)) - 1);
-        int last = std::min(x1 - 1, static_cast<int>(std::ceil(hi)) + 1);
-        while (first <= last && !inside(first, py))
-            ++first;
-        while (last >= first && !inside(last, py))
-            --last;
-        if (first > last) continue;
+        int first = 0, last = 0;
+        if (!RowRun(edges, 3, x0, x1, py, first, last)) continue;
         uint32_t* row = t.pixels + static_cast<size_t>(y) * t.stride;
         const int n = last - first + 1;
         if (singleTexel && evenTint) {
             BlendSolid(row + first, n, flat, blend);
             continue;
         }
-        // Texel coordinates and colour are linear along the row: start at the run's first centre and
-        // step by their change per pixel.
-        float w[3];
-        weights(static_cast<float>(first) + 0.5f, py, w);
-        float l0 = w[0] * inv, l1 = w[1] * inv;
-        const float d0 = -(c[2]->y - c[1]->y) * inv, d1 = -(c[0]->y - c[2]->y) * inv;
-        const bool textured = pic && pic->HasPixels();
-        const float texW = textured ? static_cast<float>(pic->width) : 0.f;
-        const float texH = textured ? static_cast<float>(pic->height) : 0.f;
-        auto lerp3 = [](float a0, float a1, float a2, float k0, float k1) {
-            return k0 * a0 + k1 * a1 + (1.f - k0 - k1) * a2;
-        };
+        const TexelStep u = texU.Row(py, first), v = texV.Row(py, first);
         if (evenTint && textured) {
             // Texels of the run into a row, then one vector blend with the tint.
             std::vector<uint32_t>& texels = RowBuffer(static_cast<size_t>(n));
-            for (int x = first; x <= last; ++x, l0 += d0, l1 += d1) {
-                float u = lerp3(c[0]->u, c[1]->u, c[2]->u, l0, l1);
-                float v = lerp3(c[0]->v, c[1]->v, c[2]->v, l0, l1);
-                int tx = std::clamp(static_cast<int>(std::floor(u * texW)), 0, pic->width - 1);
-                int ty = std::clamp(static_cast<int>(std::floor(v * texH)), 0, pic->height - 1);
-                texels[static_cast<size_t>(x - first)] = pic->At(tx, ty);
-            }
+            GatherTexels(*pic, u, v, n, texels.data());
             BlendRow(row + first, texels.data(), n, c[0]->color, blend);
             continue;
         }
-        for (int x = first; x <= last; ++x, l0 += d0, l1 += d1) {
+        TexelStep ch[4];
+        for (int k = 0; k < 4; ++k)
+            ch[k] = evenTint ? TexelStep{} : channel[k].Row(py, first);
+        for (int i = 0; i < n; ++i) {
             Rgba tint = c[0]->color;
             if (!evenTint) {
-                auto mix = [&](uint8_t Rgba::*ch) {
-                    float v = lerp3(c[0]->color.*ch, c[1]->color.*ch, c[2]->color.*ch, l0, l1);
-                    return static_cast<uint8_t>(std::clamp(v + 0.5f, 0.f, 255.f));
+                auto mix = [&](int k) {
+                    return static_cast<uint8_t>(std::clamp<int64_t>((ch[k].At(i) + 0x8000) >> 16, 0, 255));
                 };
-                tint = {mix(&Rgba::r), mix(&Rgba::g), mix(&Rgba::b), mix(&Rgba::a)};
+                tint = {mix(0), mix(1), mix(2), mix(3)};
             }
-            uint32_t texel = 0xffffffffu;
-            if (textured) {
-                float u = lerp3(c[0]->u, c[1]->u, c[2]->u, l0, l1);
-                float v = lerp3(c[0]->v, c[1]->v, c[2]->v, l0, l1);
-                int tx = std::clamp(static_cast<int>(std::floor(u * texW)), 0, pic->width - 1);
-                int ty = std::clamp(static_cast<int>(std::floor(v * texH)), 0, pic->height - 1);
-                texel = pic->At(tx, ty);
-            }
-            uint32_t s = tint.IsWhite() ? texel : Modulate(texel, tint);
-            row[x] = BlendPixel(row[x], s, blend);
+            const uint32_t texel =
+                textured ? pic->At(u.Texel(i, pic->width), v.Texel(i, pic->height)) : 0xffffffffu;
+            const uint32_t s = tint.IsWhite() ? texel : Modulate(texel, tint);
+            row[first + i] = BlendPixel(row[first + i], s, blend);
         }
     }
 }

@@ -1,9 +1,12 @@
 // The headless device's pixel work, checked against the sums it stands for: blending by every mode
-// with and without a tint (the four-at-a-time rows and the single-pixel tail alike), nearest-texel
-// scaling from pixel centres, clips that cut a scaled copy without moving what is left, and
-// triangles that share an edge without drawing its pixels twice.
+// with and without a tint (the four-at-a-time rows and the single-pixel tail alike), solid fills on
+// both vector widths, nearest-texel scaling from pixel centres, clips that cut a scaled copy without
+// moving what is left, textured triangles that take the texel under each pixel centre, and meshes
+// whose triangles share edges without drawing a pixel twice or leaving one out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -188,6 +191,194 @@ TEST(RasterizerTest, FilledRectsAndTrianglesCoverPixelCentresOnce) {
     EXPECT_GT(nearGreen.g, 150);
     EXPECT_GT(nearBlue.b, 150);
     EXPECT_EQ(shaded.at(7, 7).a, 0) << "outside the triangle stays untouched";
+}
+
+TEST(RasterizerTest, SolidFillsBlendEveryModeOnBothVectorWidths) {
+    const bool wide = Rasterizer::WideVectors();
+    const Rgba dst{30, 60, 90, 160};
+    const Rgba colours[] = {{200, 100, 50, 255}, {10, 220, 130, 128}, {255, 255, 255, 1}, {90, 40, 250, 0}};
+    std::vector<bool> widths{false};
+    if (Rasterizer::SetWideVectors(true)) widths.push_back(true);
+    for (BlendMode mode : {BlendMode::Alpha, BlendMode::Additive, BlendMode::None})
+        for (const Rgba& colour : colours)
+            for (int n : {1, 3, 7, 8, 9, 17, 40}) {
+                std::vector<uint32_t> first;
+                for (bool on : widths) {
+                    Rasterizer::SetWideVectors(on);
+                    Image screen(n + 2, 3, Rasterizer::Pack(dst));
+                    Rasterizer::Fill(screen.target(), screen.whole(), {1, 1, n, 1}, colour, mode);
+                    const std::string what = "mode " + std::to_string(static_cast<int>(mode)) + " alpha " +
+                                             std::to_string(colour.a) + " width " + std::to_string(n) +
+                                             (on ? " wide" : " portable");
+                    for (int y = 0; y < 3; ++y)
+                        for (int x = 0; x < n + 2; ++x) {
+                            const bool inside = y == 1 && x >= 1 && x <= n;
+                            ExpectNear(screen.at(x, y), inside ? Expected(dst, colour, {}, mode) : dst,
+                                       what + " at " + std::to_string(x) + "," + std::to_string(y));
+                        }
+                    if (first.empty())
+                        first = screen.px;
+                    else
+                        ASSERT_EQ(screen.px, first)
+                            << what << ": the wide fill differs from the portable one";
+                }
+            }
+    Rasterizer::SetWideVectors(wide);
+}
+
+// A picture whose texel (x, y) holds x in red and y in green, opaque.
+Image CoordinatePicture(int w, int h) {
+    Image picture(w, h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            picture.px[static_cast<size_t>(y) * w + x] =
+                Rasterizer::Pack({static_cast<uint8_t>(x), static_cast<uint8_t>(y), 0, 255});
+    return picture;
+}
+
+TEST(RasterizerTest, ARotatedSpriteTakesTheTexelUnderEachPixelCentreAndBlendsItOnce) {
+    // A sprite quad turned by 30 degrees, scaled up and off whole pixels, as two triangles that share
+    // a diagonal (a sprite's mesh), drawn half transparent over black.
+    const int texW = 23, texH = 17;
+    const Image picture = CoordinatePicture(texW, texH);
+    const double angle = 30 * 3.14159265358979 / 180, scale = 4.3;
+    const double ox = 31.37, oy = 6.21;
+    const double ax = std::cos(angle) * scale, ay = std::sin(angle) * scale;  // one texel across
+    const double bx = -std::sin(angle) * scale, by = std::cos(angle) * scale; // one texel down
+    auto corner = [&](double u, double v, Rgba tint) {
+        return Rasterizer::Corner{static_cast<float>(ox + ax * u * texW + bx * v * texH),
+                                  static_cast<float>(oy + ay * u * texW + by * v * texH),
+                                  static_cast<float>(u), static_cast<float>(v), tint};
+    };
+    const Rgba tint{255, 255, 255, 128};
+    const Rasterizer::Corner c00 = corner(0, 0, tint), c10 = corner(1, 0, tint), c11 = corner(1, 1, tint),
+                             c01 = corner(0, 1, tint);
+    const Rasterizer::Corner first[3] = {c00, c10, c11}, second[3] = {c00, c11, c01};
+    const int w = 150, h = 130;
+    const Rasterizer::Source source = picture.source();
+    auto draw = [&](const Rasterizer::Corner* a, const Rasterizer::Corner* b, BlendMode mode) {
+        Image screen(w, h, 0xff000000u);
+        if (a) Rasterizer::Triangle(screen.target(), screen.whole(), &source, a, mode);
+        if (b) Rasterizer::Triangle(screen.target(), screen.whole(), &source, b, mode);
+        return screen;
+    };
+    const Image both = draw(first, second, BlendMode::Alpha);
+    // Each triangle's coverage alone: none shared, and together what the sprite covers.
+    const Image onlyFirst = draw(first, nullptr, BlendMode::None),
+                onlySecond = draw(nullptr, second, BlendMode::None);
+    int covered = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool inFirst = onlyFirst.at(x, y).a != 255, inSecond = onlySecond.at(x, y).a != 255;
+            ASSERT_FALSE(inFirst && inSecond) << "both triangles draw " << x << "," << y;
+            const Rgba got = both.at(x, y);
+            // The pixel centre in texels, by the inverse of the sprite's mapping.
+            const double px = x + 0.5 - ox, py = y + 0.5 - oy, det = ax * by - bx * ay;
+            const double u = (px * by - py * bx) / det, v = (ax * py - ay * px) / det;
+            const double margin = 1e-3;
+            const bool clearlyIn = u > margin && u < texW - margin && v > margin && v < texH - margin;
+            const bool clearlyOut = u < -margin || u > texW + margin || v < -margin || v > texH + margin;
+            if (clearlyOut) {
+                ASSERT_FALSE(inFirst || inSecond) << "drawn outside the sprite at " << x << "," << y;
+            }
+            if (clearlyIn) {
+                ASSERT_TRUE(inFirst || inSecond) << "left out inside the sprite at " << x << "," << y;
+            }
+            if (!(inFirst || inSecond)) {
+                ASSERT_EQ(Rasterizer::Pack(got), 0xff000000u) << x << "," << y;
+                continue;
+            }
+            ++covered;
+            const bool onTexelEdge =
+                std::fabs(u - std::round(u)) < margin || std::fabs(v - std::round(v)) < margin;
+            if (!clearlyIn || onTexelEdge) continue;
+            const Rgba texel = picture.at(static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)));
+            ExpectNear(got, Expected({0, 0, 0, 255}, texel, tint, BlendMode::Alpha),
+                       "blended once at " + std::to_string(x) + "," + std::to_string(y));
+        }
+    EXPECT_NEAR(covered, texW * texH * scale * scale, 2 * (texW + texH) * scale) << "about the sprite's area";
+
+    if (!Rasterizer::WideVectors()) return;
+    Rasterizer::SetWideVectors(false);
+    const Image portable = draw(first, second, BlendMode::Alpha);
+    Rasterizer::SetWideVectors(true);
+    EXPECT_EQ(portable.px, both.px) << "the portable rows draw the sprite alike";
+}
+
+TEST(RasterizerTest, MeshesCoverEveryPixelCentreInsideThemExactlyOnce) {
+    using Tri = std::array<std::array<float, 2>, 3>;
+    auto fan = [](float cx, float cy, float r, int sides, float turn) {
+        std::vector<std::array<float, 2>> rim;
+        for (int k = 0; k < sides; ++k) {
+            const float a = turn + 6.2831853f * static_cast<float>(k) / static_cast<float>(sides);
+            rim.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+        }
+        std::vector<Tri> tris;
+        for (int k = 0; k < sides; ++k)
+            tris.push_back(
+                {{{cx, cy}, rim[static_cast<size_t>(k)], rim[static_cast<size_t>((k + 1) % sides)]}});
+        return tris;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Tri> tris;
+    } cases[] = {
+        {"an octagon fanned from a centre off the pixel grid", fan(30.3f, 27.7f, 22.9f, 8, 0.1f)},
+        {"a fan of thin wedges", fan(40.5f, 30.5f, 28.f, 37, 0.f)},
+        {"long nearly level slivers sharing their edges",
+         {{{{0.3f, 20.2f}, {79.7f, 21.9f}, {0.1f, 23.4f}}},
+          {{{79.7f, 21.9f}, {79.9f, 25.1f}, {0.1f, 23.4f}}},
+          {{{0.3f, 20.2f}, {79.6f, 20.f}, {79.7f, 21.9f}}}}},
+        {"a steep sliver beside a steep wedge",
+         {{{{10.2f, 0.3f}, {11.9f, 59.6f}, {10.4f, 59.9f}}},
+          {{{10.2f, 0.3f}, {14.7f, 0.1f}, {11.9f, 59.6f}}}}},
+        {"triangles reaching past the target's edges",
+         {{{{-20.5f, -10.2f}, {95.1f, 30.3f}, {-5.f, 70.6f}}},
+          {{{95.1f, 30.3f}, {90.f, 75.f}, {-5.f, 70.6f}}}}},
+        {"corners on pixel centres and whole pixels",
+         {{{{4.5f, 4.5f}, {40.5f, 4.5f}, {40.5f, 40.f}}}, {{{4.5f, 4.5f}, {40.5f, 40.f}, {4.f, 40.f}}}}},
+    };
+    const int w = 84, h = 64;
+    for (const Case& c : cases) {
+        Image screen(w, h, 0xff000000u);
+        for (const Tri& t : c.tris) {
+            Rasterizer::Corner corners[3];
+            for (int k = 0; k < 3; ++k)
+                corners[k] = {t[k][0], t[k][1], 0, 0, {255, 255, 255, 128}};
+            Rasterizer::Triangle(screen.target(), screen.whole(), nullptr, corners, BlendMode::Alpha);
+        }
+        // Where a centre lies clearly inside one triangle or clearly outside all (a thousandth of a pixel).
+        auto side = [&](const Tri& t, double px, double py) {
+            double d[3];
+            for (int k = 0; k < 3; ++k) {
+                const auto& a = t[k];
+                const auto& b = t[(k + 1) % 3];
+                const double ex = b[0] - a[0], ey = b[1] - a[1];
+                d[k] = (ex * (py - a[1]) - ey * (px - a[0])) / std::hypot(ex, ey);
+            }
+            const bool cw =
+                (t[1][0] - t[0][0]) * (t[2][1] - t[0][1]) - (t[1][1] - t[0][1]) * (t[2][0] - t[0][0]) > 0;
+            double least = 1e9;
+            for (double v : d)
+                least = std::min(least, cw ? v : -v);
+            return least;
+        };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                double best = -1e9;
+                for (const Tri& t : c.tris)
+                    best = std::max(best, side(t, x + 0.5, y + 0.5));
+                const int r = screen.at(x, y).r;
+                ASSERT_TRUE(r == 0 || std::abs(r - 128) <= 1)
+                    << c.name << ": drawn twice at " << x << "," << y;
+                if (best > 1e-3) {
+                    ASSERT_NE(r, 0) << c.name << ": left out at " << x << "," << y;
+                }
+                if (best < -1e-3) {
+                    ASSERT_EQ(r, 0) << c.name << ": drawn outside at " << x << "," << y;
+                }
+            }
+    }
 }
 
 } // namespace
