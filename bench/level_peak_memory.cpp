@@ -3,6 +3,9 @@
 // temporary folder the way the content pipeline builds levels (rsvg-convert, the level builder, the
 // packer). The peak is the process's resident high-water mark, reset just before the load, so the game
 // set-up before it counts and nothing earlier does. Goal: the double-resolution level under 200 MB.
+// The level is then left and loaded again in the same run, its pictures' memory now taken from the
+// picture pool, which keeps what the level let go: the second peak beside the first shows what the
+// pool adds.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -17,6 +20,7 @@
 
 #include "bench/support/LevelBenchGame.h"
 #include "engine/core/Engine.h"
+#include "engine/render/PixelBlock.h"
 #include "game/data/MainLevelDBJsonConfig.h"
 #include "game/level/RadaVevLevelController.h"
 
@@ -63,13 +67,14 @@ std::string BuildLevel(const std::string& dir, int scale) {
                  Quote(e.path().string())))
             return {};
     }
-    const std::string catalogue = std::string(VT_SOURCE_DIR) + "/content/cdn/level-configs/main_level_db_release.json";
-    if (!Run("python3 " + Quote(std::string(VT_SOURCE_DIR) + "/tools/levelbuilder/build_level.py") + " " + Quote(src) +
-             " --out " + Quote(gen) + " --catalogue " + Quote(catalogue)))
+    const std::string catalogue =
+        std::string(VT_SOURCE_DIR) + "/content/cdn/level-configs/main_level_db_release.json";
+    if (!Run("python3 " + Quote(std::string(VT_SOURCE_DIR) + "/tools/levelbuilder/build_level.py") + " " +
+             Quote(src) + " --out " + Quote(gen) + " --catalogue " + Quote(catalogue)))
         return {};
     const std::string bundle = dir + "/" + kLevel + ".bundle";
-    if (!Run(Quote(std::string(VT_BINARY_DIR) + "/tools/vt_packer") + " pack --out " + Quote(bundle) + " --tree " +
-             Quote(gen) + " Assets/VantorelleGame/LevelSources/" + kLevel +
+    if (!Run(Quote(std::string(VT_BINARY_DIR) + "/tools/vt_packer") + " pack --out " + Quote(bundle) +
+             " --tree " + Quote(gen) + " Assets/VantorelleGame/LevelSources/" + kLevel +
              " --exclude-ext .svg --exclude-ext .meta --exclude-ext .tmp --scramble level"))
         return {};
     return bundle;
@@ -102,30 +107,51 @@ void BM_LevelPeakMemory(benchmark::State& state) {
     std::shared_ptr<MainDBItemConfig> record;
     for (auto& r : table->datas)
         if (r->id == kLevel) record = r;
-    double before = 0, peak = 0, after = 0;
+    double before = 0, peak = 0, after = 0, kept = 0, left = 0, peakAgain = 0;
+    // Bundle to playable and a pan of 60 frames; the peak over it.
+    auto play = [&](engine::Camera* camera) {
+        ResetPeak();
+        auto load = RadaVevLevelController::Instance().LoadTinyLevel(record, bundle, false, false, false);
+        if (!LevelBenchGame::Run(load)) return false;
+        for (int i = 0; i < 60; ++i) {
+            engine::Vec3 p = camera->transform()->position();
+            camera->transform()->SetPosition({p.x + 0.02f, p.y + 0.01f, p.z});
+            engine::Engine::Instance().RunFrame();
+        }
+        return true;
+    };
+    auto unload = [] {
+        auto task = RadaVevLevelController::Instance().UnloadLevel(true);
+        while (!task.IsCompleted())
+            engine::Engine::Instance().RunFrame();
+    };
     for (auto _ : state) {
         LevelBenchGame game({.dirTemplate = "/tmp/vt_bench_peak_game_XXXXXX", .graphics = true});
         before = StatusMB("VmRSS:");
-        ResetPeak();
-        auto load = RadaVevLevelController::Instance().LoadTinyLevel(record, bundle, false, false, false);
-        if (!LevelBenchGame::Run(load)) {
+        if (!play(game.camera)) {
             state.SkipWithError("the level did not load");
             break;
         }
-        for (int i = 0; i < 60; ++i) {
-            engine::Vec3 p = game.camera->transform()->position();
-            game.camera->transform()->SetPosition({p.x + 0.02f, p.y + 0.01f, p.z});
-            engine::Engine::Instance().RunFrame();
-        }
         peak = StatusMB("VmHWM:");
         after = StatusMB("VmRSS:");
-        auto unload = RadaVevLevelController::Instance().UnloadLevel(true);
-        while (!unload.IsCompleted())
-            engine::Engine::Instance().RunFrame();
+        unload();
+        kept = static_cast<double>(engine::PixelPool::Stats().keptBytes) / (1024.0 * 1024.0);
+        left = StatusMB("VmRSS:");
+        if (!play(game.camera)) {
+            state.SkipWithError("the level did not load again");
+            break;
+        }
+        peakAgain = StatusMB("VmHWM:");
+        unload();
     }
     state.counters["rss_before_MB"] = before;
     state.counters["peak_MB"] = peak;
     state.counters["rss_playing_MB"] = after;
+    state.counters["pool_kept_MB"] = kept;
+    state.counters["rss_left_MB"] = left;
+    state.counters["peak_again_MB"] = peakAgain;
+    state.counters["pool_adds_MB"] = peakAgain - peak;
+    state.counters["peak_again_vs_first"] = peak > 0 ? peakAgain / peak : 0;
     state.SetLabel(std::string(kLevel) + " at " + std::to_string(scale) + "x");
     fs::remove_all(dir);
 }

@@ -1,9 +1,11 @@
 #include "engine/assets/AssetDatabase.h"
 
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "engine/assets/AssetAddress.h"
 #include "engine/assets/FolderAssetProvider.h"
@@ -198,6 +200,7 @@ std::vector<std::shared_ptr<Texture>> AssetDatabase::LoadTextures(const std::vec
         Piece p{i, {}, nullptr};
         if (LoadBytes(addresses[i], p.bytes)) pieces.push_back(std::move(p));
     }
+    const std::thread::id caller = std::this_thread::get_id();
     ParallelFor::Run(pieces.size(), [&](size_t k) {
         Piece& p = pieces[k];
         const std::string& address = addresses[p.slot];
@@ -207,6 +210,9 @@ std::vector<std::shared_ptr<Texture>> AssetDatabase::LoadTextures(const std::vec
             Debug::LogError("Assets: cannot decode \"" + address + "\": " + e.what());
         }
         p.bytes = {};
+        // A failed decode leaves SDL's error text in storage of this thread's own, which SDL frees
+        // only for threads it started itself: a worker lets it go here, before it ends.
+        if (std::this_thread::get_id() != caller) SDL_TLSCleanup();
     });
     for (Piece& p : pieces) {
         if (!p.texture) continue;

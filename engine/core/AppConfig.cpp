@@ -39,6 +39,7 @@ constexpr Rule kRules[] = {
     {"review.origin", Kind::Text},
     {"safeArea", Kind::Area},
     {"render.fullRedraw", Kind::Switch},
+    {"render.picturePoolMB", Kind::Integer, 0, 16384},
     {"screen.dpi", Kind::Number, 0, 10000},
     {"sdk.buildInfo", Kind::Text},
     {"sdk.debug", Kind::Switch},

@@ -10,6 +10,7 @@
 
 #include "engine/core/AppConfig.h"
 #include "engine/core/Debug.h"
+#include "engine/render/PixelBlock.h"
 #include "engine/render/Rasterizer.h"
 
 namespace engine {
@@ -715,6 +716,9 @@ bool Graphics::Init(const Options& options) {
                         std::to_string(options.height));
         return false;
     }
+    const int poolMB =
+        AppConfig::GetInt("render.picturePoolMB", static_cast<int>(PixelPool::kDefaultCapBytes >> 20));
+    PixelPool::SetCap(static_cast<size_t>(std::clamp(poolMB, 0, 16384)) << 20);
     s.headless = options.headless;
     s.fullRedraw = options.fullRedraw || EnvFullRedraw();
     s.recording = false;
@@ -796,6 +800,7 @@ void Graphics::Shutdown() {
     s.videoInited = false;
     s.targets.assign(1, TargetEntry{});
     s.width = s.height = 0;
+    PixelPool::Clear(); // what pictures freed later still goes to the pool, up to its cap
 }
 
 bool Graphics::IsReady() {

@@ -11,8 +11,6 @@ namespace engine {
 
 namespace {
 
-constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
-
 struct Reader {
     const png_byte* data;
     size_t size;
@@ -48,16 +46,19 @@ struct Sink {
     int width = 0, height = 0;
     size_t total = 0;
     SDL_Surface* surface = nullptr;
+    PixelBlock store; // the surface's pixels, for a big picture
     std::unique_ptr<SpanImage> spans;
     std::vector<uint32_t> row; // a span image's row being decoded
     bool opaque = true;
 
+    // Every row of it is written: reused memory shows nothing of an earlier picture.
     bool MakeSurface() {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kFormat);
+        surface = static_cast<SDL_Surface*>(NewPictureSurface(width, height, store));
         return surface != nullptr;
     }
     uint32_t* SurfaceRow(int y) const {
-        return reinterpret_cast<uint32_t*>(static_cast<Uint8*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch);
+        return reinterpret_cast<uint32_t*>(static_cast<Uint8*>(surface->pixels) +
+                                           static_cast<size_t>(y) * surface->pitch);
     }
     // Where row `y` is decoded to.
     uint32_t* RowFor(int y) { return spans ? row.data() : SurfaceRow(y); }
@@ -169,6 +170,7 @@ PngStatus DecodePng(const void* data, size_t size, size_t spanMinPixels, int max
     }
     if (sink.spans) sink.spans->Finish();
     out.surface = sink.surface;
+    out.store = std::move(sink.store);
     out.spans = std::move(sink.spans);
     out.width = sink.width;
     out.height = sink.height;

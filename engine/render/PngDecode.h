@@ -8,12 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/PixelBlock.h"
 #include "engine/render/SpanImage.h"
 
 namespace engine {
 
 struct DecodedPicture {
-    void* surface = nullptr; // SDL_Surface* in the device format, owned by the caller; or
+    void* surface = nullptr; // SDL_Surface* in the device format, owned by the caller, and
+    PixelBlock store;        // its pixels when they come from the pool (freed after the surface); or
     std::unique_ptr<SpanImage> spans;
     int width = 0, height = 0;
     bool opaque = false; // every texel's alpha is 255

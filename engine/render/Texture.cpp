@@ -103,6 +103,7 @@ std::shared_ptr<Texture> Texture::LoadFromMemory(const void* data, size_t size,
     case PngStatus::Decoded: {
         auto t = std::shared_ptr<Texture>(new Texture());
         t->_pixels = png.surface;
+        t->_store = std::move(png.store);
         t->_spans = std::move(png.spans);
         t->_opaque = png.opaque && !t->_spans;
         t->_width = png.width;
@@ -157,7 +158,8 @@ std::shared_ptr<Texture> Texture::CreateRenderTarget(int width, int height, cons
     return t;
 }
 
-std::shared_ptr<Texture> Texture::Flatten(std::shared_ptr<Texture> base, const std::vector<const Texture*>& over,
+std::shared_ptr<Texture> Texture::Flatten(std::shared_ptr<Texture> base,
+                                          const std::vector<const Texture*>& over,
                                           const std::string& debugName) {
     if (!base || base->_target || (!base->_pixels && !base->_spans)) {
         Debug::LogError("Texture: nothing to flatten into '" + debugName + "'");
@@ -184,12 +186,15 @@ std::shared_ptr<Texture> Texture::Flatten(std::shared_ptr<Texture> base, const s
     };
     const Rasterizer::Box whole{0, 0, w, h};
     SDL_Surface* out = nullptr;
+    PixelBlock store;
     if (base.use_count() == 1 && base->_pixels) {
         // Nobody else can see the base any more: its pixels are taken over.
         out = static_cast<SDL_Surface*>(base->_pixels);
+        store = std::move(base->_store);
         base->_pixels = nullptr;
     } else {
-        out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
+        // The copy writes every pixel (a sparse base's clear ones too).
+        out = static_cast<SDL_Surface*>(NewPictureSurface(w, h, store));
         if (!out) {
             Debug::LogError("Texture: cannot make '" + debugName + "': " + SDL_GetError());
             return nullptr;
@@ -211,6 +216,7 @@ std::shared_ptr<Texture> Texture::Flatten(std::shared_ptr<Texture> base, const s
     }
     t->_opaque = opaque;
     t->_pixels = out;
+    t->_store = std::move(store);
     t->_width = w;
     t->_height = h;
     t->_name = debugName;
@@ -235,7 +241,7 @@ void* Texture::PixelSurface() const {
     uint64_t device = Graphics::DeviceGeneration();
     auto* s = static_cast<SDL_Surface*>(_pixels);
     if (!s) {
-        s = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, kFormat);
+        s = static_cast<SDL_Surface*>(NewPictureSurface(_width, _height, _store));
         if (!s) {
             Debug::LogError("Texture: cannot make the pixels of '" + _name + "': " + SDL_GetError());
             return nullptr;
@@ -276,7 +282,7 @@ void* Texture::NativeHandle() const {
         if (SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, kFormat)) {
             for (int y = 0; y < _height; ++y)
                 _spans->ExpandRow(y, reinterpret_cast<uint32_t*>(static_cast<Uint8*>(whole->pixels) +
-                                                                  static_cast<size_t>(y) * whole->pitch));
+                                                                 static_cast<size_t>(y) * whole->pitch));
             t = SDL_CreateTextureFromSurface(r, whole);
             SDL_FreeSurface(whole);
         }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/PixelBlock.h"
+
 namespace engine {
 
 class SpanImage;
@@ -34,7 +36,8 @@ public:
     // them in that order at the same place would. When `base` is the last reference to its picture its
     // pixels become the new picture's, so no second copy is made. Null with a logged error for no base,
     // a render target or a size that differs.
-    static std::shared_ptr<Texture> Flatten(std::shared_ptr<Texture> base, const std::vector<const Texture*>& over,
+    static std::shared_ptr<Texture> Flatten(std::shared_ptr<Texture> base,
+                                            const std::vector<const Texture*>& over,
                                             const std::string& debugName);
 
     int width() const { return _width; }
@@ -83,6 +86,8 @@ private:
     mutable uint64_t _device = 0; // Graphics device generation _native belongs to
     // SDL_Surface*: an image's pixels, kept for re-upload; a render target's on the headless device.
     mutable void* _pixels = nullptr;
+    // A big picture's pixels under _pixels, from the pool (NewPictureSurface), back to it when it goes.
+    mutable PixelBlock _store;
     int _width = 0, _height = 0;
     bool _target = false;
     bool _released = false;

@@ -178,4 +178,15 @@ TEST(AssetDatabase, PicturesDecodedSideBySideJoinTheCacheInTheirOrder) {
     EXPECT_EQ(failed[1], nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Level/broken.png"));
     EXPECT_TRUE(AssetDatabase::LoadTextures({}).empty());
+    // Failures among pictures that decode, on the workers too: no worker leaves SDL's error text
+    // behind, which the sanitizer build's leak check would report.
+    std::vector<std::string> broken;
+    for (int i = 0; i < 24; ++i)
+        broken.push_back(content.Write("Level/broken" + std::to_string(i) + ".png", "not a png either"));
+    std::vector<std::string> mixed = addresses;
+    mixed.insert(mixed.begin() + 4, broken.begin(), broken.end());
+    auto some = AssetDatabase::LoadTextures(mixed);
+    ASSERT_EQ(some.size(), mixed.size());
+    for (size_t i = 0; i < mixed.size(); ++i)
+        EXPECT_EQ(some[i] == nullptr, i >= 4 && i < 4 + broken.size()) << mixed[i];
 }

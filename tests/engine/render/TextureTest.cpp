@@ -13,45 +13,15 @@
 #include <random>
 #include <vector>
 
+#include "TestPng.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/SpanImage.h"
 #include "engine/render/Texture.h"
 
 using namespace engine;
+using vt_test::WritePng;
 
 namespace {
-
-// A PNG of `kind` with rows from `row(y, bytes)`, written with libpng.
-std::vector<uint8_t> WritePng(int w, int h, int colour, int depth, bool interlaced,
-                              const std::function<void(int, std::vector<uint8_t>&)>& row,
-                              const std::vector<png_color>& palette = {}, const std::vector<uint8_t>& trns = {}) {
-    std::vector<uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, png_size_t n) {
-            auto* v = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
-            v->insert(v->end(), data, data + n);
-        },
-        nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), depth, colour,
-                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    if (!trns.empty()) png_set_tRNS(png, info, trns.data(), static_cast<int>(trns.size()), nullptr);
-    png_write_info(png, info);
-    std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(h));
-    std::vector<png_bytep> pointers;
-    for (int y = 0; y < h; ++y) {
-        row(y, rows[static_cast<size_t>(y)]);
-        pointers.push_back(rows[static_cast<size_t>(y)].data());
-    }
-    png_write_image(png, pointers.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
-}
 
 // What the general loader makes of the bytes, in the device's format.
 std::vector<uint32_t> GeneralLoader(const std::vector<uint8_t>& bytes, int& w, int& h) {
@@ -107,7 +77,8 @@ TEST(TextureTest, PngPicturesHoldThePixelsOfTheGeneralLoaderForEveryKind) {
     const int w = 37, h = 19;
     std::vector<png_color> palette;
     for (int i = 0; i < 16; ++i)
-        palette.push_back({static_cast<png_byte>(i * 16), static_cast<png_byte>(255 - i * 9), static_cast<png_byte>(i * 5)});
+        palette.push_back({static_cast<png_byte>(i * 16), static_cast<png_byte>(255 - i * 9),
+                           static_cast<png_byte>(i * 5)});
     struct Case {
         const char* name;
         int colour, depth, bytesPerRow;
@@ -154,7 +125,8 @@ TEST(TextureTest, ABigMostlyClearPictureIsHeldAsItsCoveredSpans) {
             for (int x = 0; x < w; ++x)
                 if ((x / 50 + y / 40) % coveredEvery == 0) {
                     uint8_t* p = row.data() + static_cast<size_t>(x) * 4;
-                    p[0] = static_cast<uint8_t>(x), p[1] = static_cast<uint8_t>(y), p[2] = 99, p[3] = (x % 7) ? 255 : 90;
+                    p[0] = static_cast<uint8_t>(x), p[1] = static_cast<uint8_t>(y), p[2] = 99,
+                    p[3] = (x % 7) ? 255 : 90;
                 }
         });
     };
@@ -173,8 +145,9 @@ TEST(TextureTest, ABigMostlyClearPictureIsHeldAsItsCoveredSpans) {
 }
 
 TEST(TextureTest, ADamagedPngIsRefusedWithoutACrash) {
-    auto png = WritePng(64, 64, PNG_COLOR_TYPE_RGB, 8, false,
-                        [](int y, std::vector<uint8_t>& row) { row.assign(64 * 3, static_cast<uint8_t>(y)); });
+    auto png = WritePng(64, 64, PNG_COLOR_TYPE_RGB, 8, false, [](int y, std::vector<uint8_t>& row) {
+        row.assign(64 * 3, static_cast<uint8_t>(y));
+    });
     for (size_t keep : {size_t{8}, size_t{40}, png.size() / 2, png.size() - 13}) {
         std::vector<uint8_t> cut(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(keep));
         EXPECT_FALSE(Texture::LoadFromMemory(cut.data(), cut.size(), "cut")) << keep;
@@ -194,12 +167,14 @@ TEST(TextureTest, FlattenedLayersAreWhatDrawingThemInOrderGives) {
             for (int x = 0; x < w; ++x) {
                 uint8_t* p = row.data() + static_cast<size_t>(x) * n;
                 if (n == 4 && (x / 30 + y / 20) % coveredEvery != 0) continue;
-                p[0] = static_cast<uint8_t>(rng()), p[1] = static_cast<uint8_t>(x), p[2] = static_cast<uint8_t>(y);
+                p[0] = static_cast<uint8_t>(rng()), p[1] = static_cast<uint8_t>(x),
+                p[2] = static_cast<uint8_t>(y);
                 if (n == 4) p[3] = static_cast<uint8_t>(rng() | 1);
             }
         });
     };
-    auto bgPng = make(PNG_COLOR_TYPE_RGB, 1), midPng = make(PNG_COLOR_TYPE_RGBA, 4), topPng = make(PNG_COLOR_TYPE_RGBA, 1);
+    auto bgPng = make(PNG_COLOR_TYPE_RGB, 1), midPng = make(PNG_COLOR_TYPE_RGBA, 4),
+         topPng = make(PNG_COLOR_TYPE_RGBA, 1);
     auto bg = Texture::LoadFromMemory(bgPng.data(), bgPng.size(), "bg");
     auto mid = Texture::LoadFromMemory(midPng.data(), midPng.size(), "mid");
     auto top = Texture::LoadFromMemory(topPng.data(), topPng.size(), "top");
@@ -211,14 +186,16 @@ TEST(TextureTest, FlattenedLayersAreWhatDrawingThemInOrderGives) {
     const void* bgAgainPixels = static_cast<SDL_Surface*>(bgAgain->PixelSurface())->pixels;
     auto flat = Texture::Flatten(std::move(bgAgain), {mid.get(), top.get()}, "flat");
     ASSERT_TRUE(copied && flat);
-    EXPECT_EQ(static_cast<SDL_Surface*>(flat->PixelSurface())->pixels, bgAgainPixels) << "taken over, not copied";
+    EXPECT_EQ(static_cast<SDL_Surface*>(flat->PixelSurface())->pixels, bgAgainPixels)
+        << "taken over, not copied";
     EXPECT_TRUE(flat->isOpaque());
     EXPECT_FALSE(flat->isSparse());
     auto fresh = Texture::LoadFromMemory(bgPng.data(), bgPng.size(), "fresh");
     for (int y = 0; y < h; y += 7)
         for (int x = 0; x < w; x += 5) {
             ASSERT_EQ(TexelOf(*copied, x, y), TexelOf(*flat, x, y)) << x << "," << y;
-            ASSERT_EQ(TexelOf(*bg, x, y), TexelOf(*fresh, x, y)) << "the held base changed at " << x << "," << y;
+            ASSERT_EQ(TexelOf(*bg, x, y), TexelOf(*fresh, x, y))
+                << "the held base changed at " << x << "," << y;
         }
 
     // Drawn scaled onto a screen one by one, and the flattened picture drawn the same way.

@@ -18,11 +18,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "game/data/RandomUtil.h"
+#include "game/data/support/GameFixture.h"
 #include "game/level/LevelCameraViewHandler.h"
 #include "game/level/LevelLinks.h"
 #include "game/level/RadaVevLevelController.h"
 #include "game/level/StageDisplayGamePlay.h"
-#include "game/data/support/GameFixture.h"
 
 namespace vt_level {
 
@@ -33,8 +33,16 @@ struct FixtureType {
     bool icon = true;
 };
 
+// A picture of the map under the treasures: a sprite of its own in the scene, packed with it.
+struct FixtureLayer {
+    std::string name;
+    int width = 0, height = 0;
+    int sortingOrder = 0;
+};
+
 struct FixtureLevel {
     std::string id = "l90_fixture_normal";
+    std::vector<FixtureLayer> layers;
     engine::Vec2 leftBottom{0, 0};
     engine::Vec2 rightTop{20, 30};
     float cameraSize = 8;
@@ -143,6 +151,14 @@ public:
                                     {"mapRightTop", {level.rightTop.x, level.rightTop.y}},
                                     {"treasureSprites", icons}}}}}}});
         objects.push_back({{"name", "Treasures"}, {"children", items}});
+        json layers = json::array();
+        for (const FixtureLayer& l : level.layers)
+            layers.push_back(
+                {{"name", l.name},
+                 {"components",
+                  {{{"type", "SpriteRenderer"},
+                    {"fields", {{"sprite", prefix + l.name + ".png"}, {"sortingOrder", l.sortingOrder}}}}}}});
+        if (!layers.empty()) objects.push_back({{"name", "Map"}, {"children", layers}});
         return {{"version", 1}, {"objects", objects}};
     }
 
@@ -156,6 +172,8 @@ public:
         }
         for (auto& t : level.types)
             if (t.icon) w.Add(prefix + "icons/" + t.id + ".png", Png(8, 8));
+        for (const FixtureLayer& l : level.layers)
+            w.Add(prefix + l.name + ".png", Png(l.width, l.height));
         std::vector<uint8_t> bytes = w.Finish();
         engine::XorCipher::Apply(bytes.data(), bytes.size(), XOREncryptionStream::KEY());
         std::filesystem::path p = std::filesystem::path(dataDir) / "bundles" / (level.id + ".bundle");
