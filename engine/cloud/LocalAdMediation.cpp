@@ -13,9 +13,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -375,6 +377,7 @@ void LocalAdMediation::DrawBanner(const std::string& unitId) {
         PlaceBanner(banner);
     }
     banner->SetActive(true);
+    KeepAboveBottomInset(banner);
     if (Transform* strip = banner->transform()->Find("strip"))
         if (auto* img = strip->gameObject()->GetComponent<Image>()) img->SetColor(_bannerBackground);
     if (Text* t = TextAt(banner, "strip/card/txt_title"))
@@ -392,6 +395,17 @@ void LocalAdMediation::PlaceBanner(GameObject* banner) {
     canvas->renderMode = RenderMode::ScreenSpaceCamera;
     canvas->worldCamera = cam;
     canvas->SetSortingLayerName(AppConfig::GetString("ads.bannerSortingLayer", "BaseLayer"));
+}
+
+void LocalAdMediation::KeepAboveBottomInset(GameObject* banner) {
+    // A phone's home bar or rounded corners take the bottom of the screen: the strip stands on the
+    // safe area's bottom edge, as the screens' own edge content does, and leaves that inset to them.
+    // As a fraction of the screen, the inset needs no canvas scale.
+    auto* strip = banner ? dynamic_cast<RectTransform*>(banner->transform()->Find("strip")) : nullptr;
+    const float height = static_cast<float>(Screen::height());
+    if (!strip || height <= 0) return;
+    const float bottom = std::clamp(Screen::safeArea().y / height, 0.f, 1.f);
+    strip->SetAnchors({strip->anchorMin().x, bottom}, {strip->anchorMax().x, bottom});
 }
 
 GameObject* LocalAdMediation::BannerStrip() const {

@@ -1,7 +1,8 @@
 // The advertisement-mediation stand-in: a simulated network on the engine's clock and the run's seed.
 // Loads take "ads.loadSeconds" and fill with the chance "ads.fillRate"; FailNextLoad and
 // FailNextDisplay make the next attempt of a format fail. A shown banner is a strip along the bottom
-// of the screen that takes a new creative every "ads.bannerRefreshSeconds" while it refreshes;
+// of the screen, above the safe area's bottom inset, that takes a new creative every
+// "ads.bannerRefreshSeconds" while it refreshes;
 // it is drawn by the interface camera ("ads.bannerCamera") in its sorting layer ("ads.bannerSortingLayer",
 // "BaseLayer"), so popups open over it; interstitial and rewarded advertisements are full-screen panels drawn
 // with the UI (templates named by "ads.panelTemplate" and "ads.bannerTemplate") with a countdown
@@ -117,6 +118,7 @@ private:
     void ClosePanel();
     void DrawBanner(const std::string& unitId);
     void PlaceBanner(GameObject* banner);
+    static void KeepAboveBottomInset(GameObject* banner);
     void ScheduleBannerRefresh(const std::string& unitId);
     void CancelTimer(Unit& u);
     // Runs `fn` later unless the unit's schedule was cancelled or the service reset meanwhile.

@@ -5,6 +5,7 @@
 // The consent dialog is also compared with its committed reference (tests/data/screens/consent.png).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "e2e/LevelPlayFixture.h"
@@ -146,6 +147,26 @@ TEST_F(AdsStory, TheBannerLiesInTheRoomUnderTheLevelPanel) {
     Picture shot = pictures::ReadScreen();
     EXPECT_LE(Distance(shot.At(135, 465), {0xf2, 0xd8, 0xa7}), 40) << "the sand banner card";
     EXPECT_LE(Distance(shot.At(40, 395), {0xff, 0xf4, 0xdf}), 30) << "the info panel is still in view";
+}
+
+// A phone with a notch and a home bar (132 and 48 design pixels, a quarter of that on this screen):
+// the level panel stands above the home bar, and the banner stays in the room under it rather than
+// in the inset.
+TEST_F(AdsStory, OnANotchedPhoneTheBannerStandsAboveTheHomeBarUnderTheLevelPanel) {
+    constexpr int Top = 33, Bottom = 12;
+    engine::AppConfig::Set("safeArea", nlohmann::json{{"top", Top}, {"bottom", Bottom}});
+    ASSERT_NO_FATAL_FAILURE(BannerUnderTheLevelPanel());
+    Picture shot = pictures::ReadScreen();
+    const std::array<int, 3> sand{0xf2, 0xd8, 0xa7};
+    // The card's upper rows: without the notch the strip's top edge lies there.
+    EXPECT_LE(Distance(shot.At(135, 448 - Bottom), sand), 40) << "the sand banner card, raised by the inset";
+    EXPECT_LE(Distance(shot.At(40, 395 - Bottom), {0xff, 0xf4, 0xdf}), 30) << "the info panel is in view";
+    // The card's row across the middle of the screen: none of it in the home bar's inset.
+    int sandInInset = 0;
+    for (int y = shot.height - Bottom; y < shot.height; ++y)
+        for (int x = 40; x < 230; ++x)
+            if (Distance(shot.At(x, y), sand) <= 24) ++sandInInset;
+    EXPECT_EQ(sandInInset, 0) << "nothing of the banner under the home bar";
 }
 
 TEST_F(AdsStory, TheConsentDialogIsAskedOnceAndItsAnswerKept) {

@@ -15,6 +15,8 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "support/FreshEngine.h"
 
@@ -263,6 +265,45 @@ TEST_F(LocalAdMediationTest, AShownBannerIsAStripAtTheBottomThatTakesANewCreativ
     m.HideBanner("bn");
     EXPECT_EQ(m.BannerStrip(), nullptr);
     EXPECT_FALSE(m.IsBannerVisible("bn"));
+}
+
+// On a phone with a home bar the strip stands on the safe area's bottom edge, at any screen size, and
+// keeps its height: it is laid out in the banner canvas's units, the insets are screen pixels.
+TEST_F(LocalAdMediationTest, TheBannerStripStandsOnTheSafeAreasBottomEdge) {
+    struct Case {
+        const char* phone;
+        int width, height;
+        nlohmann::json safeArea;
+        float bottom, stripHeight; // screen pixels
+    } cases[] = {
+        {"no notch", 1080, 1920, nullptr, 0, 168},
+        {"notch and home bar", 1080, 1920, {{"top", 132}, {"bottom", 48}}, 48, 168},
+        {"half the design size", 540, 960, {{"top", 66}, {"bottom", 24}}, 24, 84},
+        {"twice the design size", 2160, 3840, {{"top", 264}, {"bottom", 96}}, 96, 336},
+        {"rectangle form", 1080, 1920, nlohmann::json::array({0, 60, 1080, 1800}), 60, 168},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phone);
+        AppConfig::Set("window.width", c.width);
+        AppConfig::Set("window.height", c.height);
+        AppConfig::Set("safeArea", c.safeArea);
+        m.ShowBanner("bn", "");
+        Seconds(0.6);
+        GameObject* banner = m.BannerStrip();
+        ASSERT_NE(banner, nullptr);
+        auto* strip = dynamic_cast<RectTransform*>(banner->transform()->Find("strip"));
+        ASSERT_NE(strip, nullptr);
+        Vec3 corners[4];
+        strip->GetWorldCorners(corners);
+        const Vec2 low = RectTransformUtility::WorldToScreenPoint(nullptr, corners[0]);
+        const Vec2 high = RectTransformUtility::WorldToScreenPoint(nullptr, corners[2]);
+        EXPECT_NEAR(low.y, c.bottom, 0.5f) << "the strip's bottom edge";
+        EXPECT_NEAR(high.y - low.y, c.stripHeight, 0.5f);
+        EXPECT_NEAR(low.x, 0, 0.5f) << "the full width";
+        EXPECT_NEAR(high.x, c.width, 0.5f);
+        m.HideBanner("bn");
+    }
 }
 
 TEST_F(LocalAdMediationTest, EveryEventIsAJsonLineWithTheUnitMaskedAndTheKeyNeverWritten) {
