@@ -32,23 +32,31 @@ struct Largest {
     bool packaged = false;
 };
 
-// The biggest level bundle the build made, packaged or on the CDN tree.
-Largest FindLargest() {
-    Largest best;
-    uintmax_t size = 0;
+// The level bundles the build made, packaged or on the CDN tree, biggest first.
+std::vector<Largest> FindLevels() {
+    std::vector<std::pair<uintmax_t, Largest>> found;
     const std::string bin = VT_BINARY_DIR;
     for (const auto& [dir, packaged] :
          {std::pair{bin + "/data/Android", true}, std::pair{bin + "/cdn/level-assets/Android", false}}) {
         if (!fs::exists(dir)) continue;
-        for (auto& e : fs::directory_iterator(dir)) {
-            if (e.path().extension() != ".bundle" || e.file_size() <= size) continue;
-            size = e.file_size();
-            best.id = e.path().stem().string();
-            best.path = packaged ? "Android/" + e.path().filename().string() : e.path().string();
-            best.packaged = packaged;
-        }
+        for (auto& e : fs::directory_iterator(dir))
+            if (e.path().extension() == ".bundle")
+                found.push_back(
+                    {e.file_size(),
+                     {e.path().stem().string(),
+                      packaged ? "Android/" + e.path().filename().string() : e.path().string(), packaged}});
     }
-    return best;
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<Largest> out;
+    for (auto& f : found)
+        out.push_back(std::move(f.second));
+    return out;
+}
+
+Largest FindLargest() {
+    auto levels = FindLevels();
+    return levels.empty() ? Largest{} : levels.front();
 }
 
 std::string ReadText(const std::string& path) {
@@ -118,52 +126,69 @@ void BM_LevelImagesReadAndDecodeOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelImagesReadAndDecodeOnly)->Unit(benchmark::kMillisecond);
 
-// Back to back in each round: the images decoded on one thread, the level loaded with the picture pool
-// emptied first, left, and loaded again with what it left in the pool. Times in milliseconds (means over
-// the rounds) and their ratios; also the share of picture blocks the second load took from the pool.
+// Back to back in each round: the images decoded on one thread; the level loaded with the picture pool
+// emptied first, left, and loaded again with what it left in the pool; and loaded once more after
+// leaving the next biggest level instead (the way a player goes on to the next level). Times in
+// milliseconds (means over the rounds) and their ratios; also the share of picture blocks the loads
+// after leaving a level took from the pool.
 void BM_LevelLoadFirstAndAfterLeaving(benchmark::State& state) {
-    Largest level = FindLargest();
-    if (level.id.empty()) return state.SkipWithError("no level bundle built (build vt_content)");
+    auto levels = FindLevels();
+    if (levels.size() < 2) return state.SkipWithError("no level bundles built (build vt_content)");
+    const Largest& level = levels[0];
+    const Largest& other = levels[1];
     LevelBenchGame game(LevelBenchGame::Options{});
-    auto record = RecordOf(level.id);
-    if (!record) return state.SkipWithError("the largest level is not in the catalogue");
+    auto record = RecordOf(level.id), otherRecord = RecordOf(other.id);
+    if (!record || !otherRecord) return state.SkipWithError("the levels are not in the catalogue");
     using Clock = std::chrono::steady_clock;
     auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-    auto load = [&] {
+    auto load = [&](const Largest& which, const std::shared_ptr<MainDBItemConfig>& r) {
         const auto start = Clock::now();
-        auto task = RadaVevLevelController::Instance().LoadTinyLevel(record, level.path, level.packaged,
-                                                                     false, false);
+        auto task =
+            RadaVevLevelController::Instance().LoadTinyLevel(r, which.path, which.packaged, false, false);
         const bool ok = LevelBenchGame::Run(task);
         return ok ? ms(Clock::now() - start) : -1.0;
     };
-    double decode = 0, first = 0, again = 0, takenShare = 0;
+    auto takenShare = [] {
+        const auto c = engine::PixelPool::Stats();
+        return static_cast<double>(c.taken) / static_cast<double>(std::max<uint64_t>(1, c.taken + c.fresh));
+    };
+    double decode = 0, first = 0, again = 0, afterOther = 0, shareAgain = 0, shareOther = 0;
     int rounds = 0;
     for (auto _ : state) {
         auto start = Clock::now();
         benchmark::DoNotOptimize(ReadAndDecodeImages(level));
         decode += ms(Clock::now() - start);
         engine::PixelPool::Clear();
-        const double a = load();
+        const double a = load(level, record);
         UnloadLevel();
         engine::PixelPool::ResetStats();
-        const double b = load();
-        const auto counts = engine::PixelPool::Stats();
+        const double b = load(level, record);
+        shareAgain += takenShare();
         UnloadLevel();
-        if (a < 0 || b < 0) return state.SkipWithError("the level did not load");
+        engine::PixelPool::Clear();
+        const double o = load(other, otherRecord);
+        UnloadLevel();
+        engine::PixelPool::ResetStats();
+        const double c = load(level, record);
+        shareOther += takenShare();
+        UnloadLevel();
+        if (a < 0 || b < 0 || o < 0 || c < 0) return state.SkipWithError("a level did not load");
         first += a;
         again += b;
-        takenShare += static_cast<double>(counts.taken) /
-                      static_cast<double>(std::max<uint64_t>(1, counts.taken + counts.fresh));
+        afterOther += c;
         ++rounds;
     }
     state.counters["decode_one_thread_ms"] = decode / rounds;
     state.counters["first_load_ms"] = first / rounds;
     state.counters["load_after_leaving_ms"] = again / rounds;
+    state.counters["load_after_another_ms"] = afterOther / rounds;
     state.counters["first_vs_decode"] = first / decode;
     state.counters["after_leaving_vs_decode"] = again / decode;
     state.counters["after_leaving_vs_first"] = again / first;
-    state.counters["blocks_from_pool"] = takenShare / rounds;
-    state.SetLabel(level.id);
+    state.counters["after_another_vs_first"] = afterOther / first;
+    state.counters["blocks_from_pool"] = shareAgain / rounds;
+    state.counters["blocks_from_pool_after_another"] = shareOther / rounds;
+    state.SetLabel(level.id + " (and " + other.id + ")");
 }
 BENCHMARK(BM_LevelLoadFirstAndAfterLeaving)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -278,8 +278,9 @@ void* Texture::NativeHandle() const {
     } else if (_pixels) {
         t = SDL_CreateTextureFromSurface(r, static_cast<SDL_Surface*>(_pixels));
     } else if (_spans) {
-        // The device takes whole pictures: written out for the upload only.
-        if (SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, kFormat)) {
+        // The device takes whole pictures: written out (every row whole) for the upload only.
+        PixelBlock store;
+        if (auto* whole = static_cast<SDL_Surface*>(NewPictureSurface(_width, _height, store))) {
             for (int y = 0; y < _height; ++y)
                 _spans->ExpandRow(y, reinterpret_cast<uint32_t*>(static_cast<Uint8*>(whole->pixels) +
                                                                  static_cast<size_t>(y) * whole->pitch));

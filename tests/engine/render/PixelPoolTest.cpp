@@ -1,7 +1,8 @@
 // Picture memory let go goes to a bounded pool and comes out again: a block is taken again by a
 // request of its size or cut for a smaller one, the pool never keeps more than its cap and makes room
 // before asking the system for more, a picture decoded into reused memory is exactly a fresh decode
-// (a render target from it starts clear), and workers take and give back blocks at the same time.
+// (a render target from it starts clear), workers take and give back blocks at the same time, and the
+// drawing device sets the cap and empties the pool.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "TestPng.h"
+#include "engine/core/AppConfig.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/PixelBlock.h"
 #include "engine/render/SpanImage.h"
 #include "engine/render/Texture.h"
@@ -142,6 +145,24 @@ TEST_F(PixelPoolTest, BlocksAreTakenAgainOrCutAndThePoolKeepsNoMoreThanItsCap) {
     s = PixelPool::Stats();
     EXPECT_EQ(s.keptBytes, 0u);
     EXPECT_EQ(s.keptBlocks, 0u);
+}
+
+TEST_F(PixelPoolTest, TheDeviceSetsTheCapFromItsSettingAndEmptiesThePoolWhenItShutsDown) {
+    Graphics::Options o;
+    o.headless = true;
+    o.width = 32;
+    o.height = 32;
+    AppConfig::Set("render.picturePoolMB", 3);
+    ASSERT_TRUE(Graphics::Init(o));
+    EXPECT_EQ(PixelPool::Cap(), 3 * kMB);
+    { PixelBlock b(kPixelsPerMB * 2); }
+    EXPECT_EQ(PixelPool::Stats().keptBytes, 2 * kMB);
+    Graphics::Shutdown();
+    EXPECT_EQ(PixelPool::Stats().keptBytes, 0u);
+    AppConfig::Set("render.picturePoolMB", nullptr);
+    ASSERT_TRUE(Graphics::Init(o));
+    EXPECT_EQ(PixelPool::Cap(), PixelPool::kDefaultCapBytes);
+    Graphics::Shutdown();
 }
 
 TEST_F(PixelPoolTest, APictureInReusedMemoryIsExactlyAFreshOne) {
