@@ -161,7 +161,7 @@ TEST_F(AdsStory, OnANotchedPhoneTheBannerStandsAboveTheHomeBarUnderTheLevelPanel
     // The card's upper rows: without the notch the strip's top edge lies there.
     EXPECT_LE(Distance(shot.At(135, 448 - Bottom), sand), 40) << "the sand banner card, raised by the inset";
     EXPECT_LE(Distance(shot.At(40, 395 - Bottom), {0xff, 0xf4, 0xdf}), 30) << "the info panel is in view";
-    // The card's row across the middle of the screen: none of it in the home bar's inset.
+    // The home bar's rows, across the card's width, hold none of it.
     int sandInInset = 0;
     for (int y = shot.height - Bottom; y < shot.height; ++y)
         for (int x = 40; x < 230; ++x)
