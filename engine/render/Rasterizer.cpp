@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -281,6 +282,42 @@ __attribute__((target("avx2"))) void BlendSolidWide(uint32_t* d, int n, uint32_t
         Store8<true>(d + i, _mm256_adds_epu8(Load8<true>(d + i, mask), add), mask);
     }
 }
+
+inline int Lanes32(int64_t v) {
+    return static_cast<int>(static_cast<uint32_t>(v));
+}
+
+// The texels under `n` pixels of a run, eight at a time: u and v in 16.16 fixed point from (u0, v0),
+// stepping by (du, dv) a pixel, each clamped into the picture. The caller makes sure that every value
+// on the run and every texel's index fit 32 bits (lanes past the run wrap, but read nothing).
+__attribute__((target("avx2"))) void GatherRunWide(const uint32_t* pixels, int stride, int w, int h,
+                                                   int64_t u0, int64_t du, int64_t v0, int64_t dv, int n,
+                                                   uint32_t* out) {
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i fu = _mm256_add_epi32(_mm256_set1_epi32(Lanes32(u0)),
+                                  _mm256_mullo_epi32(lane, _mm256_set1_epi32(Lanes32(du))));
+    __m256i fv = _mm256_add_epi32(_mm256_set1_epi32(Lanes32(v0)),
+                                  _mm256_mullo_epi32(lane, _mm256_set1_epi32(Lanes32(dv))));
+    const __m256i stepU = _mm256_set1_epi32(Lanes32(du * 8)), stepV = _mm256_set1_epi32(Lanes32(dv * 8));
+    const __m256i maxU = _mm256_set1_epi32((w << 16) - 1), maxV = _mm256_set1_epi32((h << 16) - 1);
+    const __m256i zero = _mm256_setzero_si256(), rowStep = _mm256_set1_epi32(stride);
+    const int* base = reinterpret_cast<const int*>(pixels);
+    for (int i = 0;; i += 8) {
+        const __m256i tx = _mm256_srai_epi32(_mm256_min_epi32(_mm256_max_epi32(fu, zero), maxU), 16);
+        const __m256i ty = _mm256_srai_epi32(_mm256_min_epi32(_mm256_max_epi32(fv, zero), maxV), 16);
+        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(ty, rowStep), tx);
+        if (i + 8 > n) {
+            if (i < n) {
+                const __m256i mask = FirstLanes(n - i);
+                Store8<true>(out + i, _mm256_mask_i32gather_epi32(zero, base, index, mask, 4), mask);
+            }
+            return;
+        }
+        Store8<false>(out + i, _mm256_i32gather_epi32(base, index, 4), zero);
+        fu = _mm256_add_epi32(fu, stepU);
+        fv = _mm256_add_epi32(fv, stepV);
+    }
+}
 #endif
 
 bool HasWideVectors() {
@@ -469,22 +506,27 @@ struct CoverEdge {
     const Rasterizer::Corner* a;
     const Rasterizer::Corner* b;
     bool owns;
-    float slope; // the edge function's change per pixel to the right
+    float slope;              // the edge function's change per pixel to the right
+    double crossAt0, crossDy; // where a row's centres cross the edge: crossAt0 + crossDy * py
     CoverEdge(const Rasterizer::Corner* from, const Rasterizer::Corner* to)
         : a(from), b(to), owns((from->y == to->y && to->x > from->x) || to->y < from->y),
-          slope(-(to->y - from->y)) {}
+          slope(-(to->y - from->y)) {
+        crossDy =
+            slope != 0 ? (static_cast<double>(to->x) - from->x) / (static_cast<double>(to->y) - from->y) : 0;
+        crossAt0 = from->x - 0.5 - crossDy * from->y;
+    }
     // Whether the centre of pixel x on the row at py is on the edge's inner side.
     bool Covers(int x, float py) const {
         const float w = EdgeAt(*a, *b, static_cast<float>(x) + 0.5f, py);
         return w > 0 || (w == 0 && owns);
     }
     // Where the row's centres cross the edge, estimated: the first (rising) or last (falling) pixel
-    // covered, within [x0, x1).
+    // covered, within [x0, x1) (x0 >= 0).
     int Estimate(int x0, int x1, float py) const {
-        const float at = -EdgeAt(*a, *b, 0.f, py) / slope - 0.5f;
-        if (!(at > static_cast<float>(x0))) return x0;
-        if (!(at < static_cast<float>(x1 - 1))) return x1 - 1;
-        return static_cast<int>(std::floor(at));
+        const double at = crossAt0 + crossDy * py;
+        if (!(at > x0)) return x0;
+        if (!(at < x1 - 1)) return x1 - 1;
+        return static_cast<int>(at);
     }
 };
 
@@ -534,7 +576,9 @@ struct TexelStep {
 
 inline int64_t Fixed(double v) {
     constexpr double kLimit = 1099511627776.0; // 2^40, far past any picture
-    return std::llround(std::clamp(v, -kLimit, kLimit) * 65536.0);
+    const double x = std::clamp(v, -kLimit, kLimit) * 65536.0 + 0.5;
+    const auto whole = static_cast<int64_t>(x); // rounded down below
+    return whole > x ? whole - 1 : whole;
 }
 
 // A value linear over the target (a texel coordinate, a colour channel), and its run along a row.
@@ -578,6 +622,19 @@ void GatherTexels(const Rasterizer::Source& pic, const TexelStep& u, const Texel
             out[i] = pic.At(u.Texel(i, pic.width), v.Texel(i, pic.height));
         return;
     }
+#ifdef VT_WIDE_VECTORS
+    // Eight at a time where the run's coordinates and the picture's texel indices fit 32 bits.
+    auto fits = [](int64_t a, int64_t b) {
+        return std::min(a, b) >= INT32_MIN && std::max(a, b) <= INT32_MAX;
+    };
+    if (WideSwitch() && pic.width < 32768 && pic.height < 32768 &&
+        static_cast<int64_t>(pic.stride) * pic.height <= INT32_MAX && fits(u.start, u.At(n - 1)) &&
+        fits(v.start, v.At(n - 1))) {
+        GatherRunWide(pic.pixels, pic.stride, pic.width, pic.height, u.start, u.step, v.start, v.step, n,
+                      out);
+        return;
+    }
+#endif
     const int64_t maxU = (static_cast<int64_t>(pic.width) << 16) - 1,
                   maxV = (static_cast<int64_t>(pic.height) << 16) - 1;
     int64_t fu = u.start, fv = v.start;

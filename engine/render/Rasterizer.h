@@ -1,9 +1,11 @@
 // The headless drawing device's pixel work: rectangle copies (scaled by nearest texel, tinted,
 // blended), filled rectangles and textured, vertex-coloured triangles, into 32-bit ARGB pixels
 // (0xAARRGGBB words, straight alpha). It knows nothing of SDL, textures or cameras: Graphics hands it
-// the target's and the picture's pixels and the clip in effect. Rows blend four pixels at a time.
-// A picture may be a span image (only its covered runs are read and blended) and may carry rows kept
-// scaled to the width it is drawn at (ScaledRows.h), which a scaled copy then reads row by row.
+// the target's and the picture's pixels and the clip in effect. Rows blend four pixels at a time, or
+// eight where the processor has AVX2; a textured triangle steps its texel coordinates along each row in
+// fixed point, gathers the run's texels into a row and blends that. A picture may be a span image (only its
+// covered runs are read and blended) and may carry rows kept scaled to the width it is drawn at
+// (ScaledRows.h), which a scaled copy then reads row by row.
 #pragma once
 #include <cstdint>
 
