@@ -534,14 +534,20 @@ struct MeshStep {
     int first = 0, count = 0;
 };
 
-// `picture` is the call's texture (alive: the current frame's, which the last frame's call shares).
+// WalkQuads over a recorded mesh; `picture` is the call's texture (alive: the current frame's, which
+// the last frame's call shares).
+template <class Blit, class Triangle>
+void WalkRecorded(const FrameLog& log, const Command& c, const Texture* picture, Blit&& blit,
+                  Triangle&& triangle) {
+    WalkQuads(log.vertices.data() + c.firstVertex, static_cast<int>(c.vertexCount),
+              c.indexed ? log.indices.data() + c.firstIndex : nullptr, static_cast<int>(c.indexCount),
+              picture->width(), picture->height(), blit, triangle);
+}
+
 std::vector<MeshStep> StepsOf(const FrameLog& log, const Command& c, const Texture* picture) {
     std::vector<MeshStep> steps;
-    const SDL_Vertex* v = log.vertices.data() + c.firstVertex;
-    const int* idx = c.indexed ? log.indices.data() + c.firstIndex : nullptr;
-    WalkQuads(
-        v, static_cast<int>(c.vertexCount), idx, static_cast<int>(c.indexCount), picture->width(),
-        picture->height(),
+    WalkRecorded(
+        log, c, picture,
         [&](const SDL_Rect&, const SDL_Rect&, const SDL_Color&, int first) {
             steps.push_back({first, 6});
         },
@@ -604,6 +610,115 @@ bool EnvFullRedraw() {
     return v && *v && std::strcmp(v, "0") != 0;
 }
 
+// A rectangle that a recorded call paints whatever lay beneath it: every pixel takes the call's own
+// value, so nothing drawn there before it shows.
+struct Cover {
+    size_t command = 0;
+    SDL_Rect rect{};
+};
+
+// The covers of the frame's calls, in their order: fills of an opaque colour, and the copies of a
+// mesh's axis-aligned quads of an opaque picture tinted with full alpha, each inside its clip.
+// Additive calls, translucent tints and pictures, and turned or skewed triangles cover nothing.
+std::vector<Cover> CoversOf(const FrameLog& log) {
+    std::vector<Cover> covers;
+    for (size_t i = 0; i < log.commands.size(); ++i) {
+        const Command& c = log.commands[i];
+        if (c.blend == BlendMode::Additive) continue;
+        if (!c.mesh) {
+            if (c.color.a == 255 && !Empty(c.bounds)) covers.push_back({i, c.bounds});
+            continue;
+        }
+        Rasterizer::Source picture;
+        if (!c.texture->isOpaque() || !SoftSource(c.texture, picture)) continue;
+        WalkRecorded(
+            log, c, c.texture,
+            [&](const SDL_Rect&, const SDL_Rect& dst, const SDL_Color& tint, int) {
+                SDL_Rect r = Intersect(dst, c.clip);
+                if (tint.a == 255 && !Empty(r)) covers.push_back({i, r});
+            },
+            [](int, int, int, int) {});
+    }
+    return covers;
+}
+
+// `region` less the rectangles of `covers`, as rectangles that do not overlap (a cut leaves at most four:
+// the bands above and below the cover and the pieces either side of it). With `rowsFromLeft` every
+// piece keeps the region's left edge, for a call whose triangles step their texels along each row from
+// where its drawing starts: the piece right of a cover is then not cut off, and its rows are drawn
+// whole. Past a handful of pieces the rest is left whole: drawing a hidden pixel changes nothing, it
+// only costs.
+void Uncovered(const SDL_Rect& region, const std::vector<SDL_Rect>& covers, bool rowsFromLeft,
+               std::vector<SDL_Rect>& out) {
+    constexpr size_t kMaxPieces = 16;
+    out.assign(1, region);
+    std::vector<SDL_Rect> next;
+    for (const SDL_Rect& cover : covers) {
+        next.clear();
+        for (const SDL_Rect& p : out) {
+            SDL_Rect hit = Intersect(p, cover);
+            const int px1 = p.x + p.w, py1 = p.y + p.h, hx1 = hit.x + hit.w, hy1 = hit.y + hit.h;
+            if (Empty(hit) || (rowsFromLeft && hx1 < px1)) {
+                next.push_back(p);
+                continue;
+            }
+            if (hit.y > p.y) next.push_back({p.x, p.y, p.w, hit.y - p.y});
+            if (hy1 < py1) next.push_back({p.x, hy1, p.w, py1 - hy1});
+            if (hit.x > p.x) next.push_back({p.x, hit.y, hit.x - p.x, hit.h});
+            if (hx1 < px1) next.push_back({hx1, hit.y, px1 - hx1, hit.h});
+        }
+        if (next.size() > kMaxPieces) break;
+        out.swap(next);
+        if (out.empty()) break;
+    }
+}
+
+// Whether a recorded mesh draws any step as triangles rather than a copy.
+bool HasTriangles(const FrameLog& log, const Command& c) {
+    bool any = false;
+    WalkRecorded(
+        log, c, c.texture, [](const SDL_Rect&, const SDL_Rect&, const SDL_Color&, int) {},
+        [&](int, int, int, int) { any = true; });
+    return any;
+}
+
+// The frame's calls drawn inside `area`, each only where no later call covers it (`covers`: the
+// frame's, none to draw every call whole); returns the pixels of the calls left undrawn.
+int64_t DrawArea(const FrameLog& log, const std::vector<Cover>& covers, const SDL_Rect& area) {
+    struct Piece {
+        size_t command;
+        SDL_Rect clip;
+    };
+    std::vector<Piece> pieces;
+    std::vector<SDL_Rect> above, visible;
+    int64_t hidden = 0;
+    size_t k = covers.size();
+    // Back to front, gathering the covers of the calls above; then drawn front to back.
+    for (size_t i = log.commands.size(); i-- > 0;) {
+        const Command& c = log.commands[i];
+        const SDL_Rect drawn = Intersect(c.bounds, area);
+        if (!Empty(drawn)) {
+            const SDL_Rect clip = Intersect(c.clip, area);
+            Uncovered(clip, above, !above.empty() && c.mesh && HasTriangles(log, c), visible);
+            int64_t shown = 0;
+            for (const SDL_Rect& r : visible) {
+                const int64_t n = Area(Intersect(r, drawn));
+                if (n == 0) continue;
+                shown += n;
+                pieces.push_back({i, r});
+            }
+            hidden += Area(drawn) - shown;
+        }
+        for (; k > 0 && covers[k - 1].command == i; --k) {
+            SDL_Rect r = Intersect(covers[k - 1].rect, area);
+            if (!Empty(r)) above.push_back(r);
+        }
+    }
+    for (size_t p = pieces.size(); p-- > 0;)
+        Replay(log, log.commands[pieces[p].command], pieces[p].clip);
+    return hidden;
+}
+
 // The frame stops recording and what it recorded is drawn; the screen then holds this frame's
 // pixels for the next one to compare with.
 void Compose() {
@@ -620,11 +735,12 @@ void Compose() {
     }
     std::vector<SDL_Rect> redraw = full ? std::vector<SDL_Rect>{whole} : damage.Rects();
     // Each call keeps its own clip within the area, so a whole-screen redraw is exactly the calls as
-    // they were made.
+    // they were made, less what later opaque calls paint over. The switch draws every call whole.
+    const std::vector<Cover> covers = s.fullRedraw ? std::vector<Cover>{} : CoversOf(s.frame);
+    int64_t hidden = 0;
     for (const SDL_Rect& area : redraw)
-        for (const Command& c : s.frame.commands)
-            if (!Empty(Intersect(c.bounds, area))) Replay(s.frame, c, Intersect(c.clip, area));
-    s.damage = {true, full, static_cast<int>(redraw.size()), full ? Area(whole) : damage.Pixels()};
+        hidden += DrawArea(s.frame, covers, area);
+    s.damage = {true, full, static_cast<int>(redraw.size()), full ? Area(whole) : damage.Pixels(), hidden};
     std::swap(s.frame, s.last);
     s.frame.Reset();
     s.last.keep.clear(); // compared only: its pictures may go

@@ -16,10 +16,13 @@
 // Headless, a frame (BeginFrame to EndFrame) is recorded rather than drawn: each drawing call on the
 // screen is kept with the pixels it can touch, the calls are compared with the last frame's, and only
 // the rectangles where the two differ are drawn again, clipped to them, over the last frame's pixels.
-// The picture is the same as drawing everything; a frame whose calls all moved (a camera pan or zoom)
-// redraws the whole screen. Reading the screen in the middle of a frame draws what was recorded so far.
-// Setting "render.fullRedraw" (or the environment variable VT_FULL_REDRAW=1) redraws the whole screen
-// every frame.
+// Within what is redrawn, a call is drawn only where no later opaque call (a fill of an opaque colour,
+// an unturned copy of an opaque picture at full alpha) paints over it, so the clear under a map that
+// covers the screen costs nothing. The picture is the same as drawing everything; a frame whose calls
+// all moved (a camera pan or zoom) redraws the whole screen. Reading the screen in the middle of a frame
+// draws what was recorded so far. Setting "render.fullRedraw" (or the environment variable
+// VT_FULL_REDRAW=1) redraws the whole screen every frame and every call in it whole, the reference the
+// other two must match.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -46,7 +49,7 @@ public:
         int height = 1920;
         std::string title = "Vantorelle";
         bool vsync = true;
-        bool fullRedraw = false; // redraw the whole screen every frame, never only what changed
+        bool fullRedraw = false; // redraw the whole screen every frame, every call whole
     };
     // What the last composed frame drew again.
     struct FrameDamage {
@@ -54,6 +57,7 @@ public:
         bool full = false;     // the whole screen was redrawn
         int rects = 0;         // rectangles redrawn
         int64_t pixels = 0;    // their area
+        int64_t hidden = 0;    // pixels of calls not drawn because a later opaque call covers them
     };
     // Opens the window (or the headless surface). Safe to call again after Shutdown.
     static bool Init(const Options& options);

@@ -107,7 +107,8 @@ protected:
         return px;
     }
 
-    // Draws a frame over the last one, then the same scene again redrawn whole, and compares them.
+    // Draws a frame over the last one, then the same scene again redrawn whole, every call whole, and
+    // compares them.
     Graphics::FrameDamage Frame(const std::string& step) {
         RenderSystem::RenderFrame();
         Graphics::FrameDamage damage = Graphics::LastFrameDamage();
@@ -342,4 +343,208 @@ TEST_F(FrameDamageTest, TheSwitchRedrawsTheWholeScreenEveryFrame) {
     Graphics::SetFullRedraw(false);
     AppConfig::Set("render.fullRedraw", true);
     EXPECT_TRUE(Graphics::OptionsFromConfig(true).fullRedraw);
+}
+
+namespace {
+
+// A picture whose every texel is opaque, each a different colour, so a wrong texel shows.
+std::shared_ptr<Texture> OpaqueMap() {
+    std::vector<uint8_t> px(32 * 16 * 4);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x) {
+            uint8_t* p = &px[static_cast<size_t>(y * 32 + x) * 4];
+            p[0] = static_cast<uint8_t>(x * 8);
+            p[1] = static_cast<uint8_t>(y * 16);
+            p[2] = static_cast<uint8_t>((x * 5 + y * 11) & 0xff);
+            p[3] = 255;
+        }
+    return Texture::FromPixels(32, 16, px.data(), "opaque map");
+}
+
+void Quad(const Texture* picture, Rect box, Color tint = Color::White(), BlendMode blend = BlendMode::Alpha,
+          float angle = 0) {
+    const Vec2 c{box.x + box.width / 2, box.y + box.height / 2};
+    const Vec2 half[4] = {{-box.width / 2, -box.height / 2},
+                          {box.width / 2, -box.height / 2},
+                          {box.width / 2, box.height / 2},
+                          {-box.width / 2, box.height / 2}};
+    Vec2 corners[4];
+    for (int i = 0; i < 4; ++i)
+        corners[i] = {c.x + half[i].x * std::cos(angle) - half[i].y * std::sin(angle),
+                      c.y + half[i].x * std::sin(angle) + half[i].y * std::cos(angle)};
+    Graphics::DrawQuad(picture, corners, {0, 0, 1, 1}, tint, blend);
+}
+
+} // namespace
+
+// Within what is redrawn, a call under a later opaque one is drawn only where it shows: the picture is
+// the one drawing every call makes, on a whole frame and on a frame redrawn in part, and what counts as
+// opaque (and so hides what lies under it) is only what replaces every pixel it covers.
+TEST_F(FrameDamageTest, ACallUnderALaterOpaqueOneIsDrawnOnlyWhereItShows) {
+    const auto map = OpaqueMap();
+    const auto see = Pattern(70); // see-through and opaque texels
+    struct Case {
+        const char* name;
+        std::function<void()> draw; // after the frame's clear
+        int64_t hidden;             // pixels left undrawn on the whole frame
+    };
+    const Case cases[] = {
+        {"the clear under an opaque map",
+         [&] {
+             Quad(map.get(), {0, 0, 200, 100});
+         },
+         200 * 100},
+        {"the map tinted in colour at full alpha",
+         [&] {
+             Quad(map.get(), {0, 0, 200, 100}, {1, 0.4f, 0.7f, 1});
+         },
+         200 * 100},
+        {"the map drawn without blending",
+         [&] {
+             Quad(map.get(), {0, 0, 200, 100}, Color::White(), BlendMode::None);
+         },
+         200 * 100},
+        {"a see-through picture hides nothing",
+         [&] {
+             Quad(see.get(), {0, 0, 200, 100});
+         },
+         0},
+        {"the map tinted below full alpha hides nothing",
+         [&] {
+             Quad(map.get(), {0, 0, 200, 100}, {1, 1, 1, 0.6f});
+         },
+         0},
+        {"the map added hides nothing",
+         [&] {
+             Quad(map.get(), {0, 0, 200, 100}, Color::White(), BlendMode::Additive);
+         },
+         0},
+        {"the map turned hides nothing",
+         [&] {
+             Quad(map.get(), {-20, -20, 240, 140}, Color::White(), BlendMode::Alpha, 0.05f);
+         },
+         0},
+        {"a translucent fill hides nothing",
+         [&] {
+             Graphics::FillRect({0, 0, 200, 100}, {1, 0, 0, 0.99f});
+         },
+         0},
+        {"an opaque fill over part of the screen",
+         [&] {
+             Graphics::FillRect({0, 0, 200, 50}, {1, 0, 0, 1});
+             Graphics::FillRect({0, 0, 200, 100}, {0, 1, 0, 0.5f});
+         },
+         200 * 50},
+        // The fill under the map shows on its left and above it; the clear shows around the map.
+        {"the map over part of the screen and of a fill",
+         [&] {
+             Graphics::FillRect({10, 10, 60, 40}, {1, 0, 0, 0.5f});
+             Quad(map.get(), {30, 20, 100, 50});
+         },
+         100 * 50 + 40 * 30},
+        {"the map in the middle of a call, cut into four",
+         [&] {
+             Graphics::FillRect({20, 10, 160, 80}, {0, 0, 1, 0.5f});
+             Quad(map.get(), {60, 30, 40, 20});
+         },
+         2 * 40 * 20},
+        // Turned, the picture is two triangles: only its part left of the map is cut off.
+        {"a turned picture under the map at its right",
+         [&] {
+             Quad(see.get(), {20, 5, 160, 90}, Color::White(), BlendMode::Alpha, 0.3f);
+             Quad(map.get(), {120, 0, 80, 100});
+         },
+         80 * 100 + 71 * 100},
+        {"a turned picture around the map in its middle",
+         [&] {
+             Quad(see.get(), {20, 5, 160, 90}, Color::White(), BlendMode::Alpha, 0.3f);
+             Quad(map.get(), {70, 35, 40, 20});
+         },
+         40 * 20},
+        {"the map clipped to its own clip",
+         [&] {
+             Graphics::PushClipRect({50, 0, 60, 100});
+             Quad(map.get(), {0, 0, 200, 100});
+             Graphics::PopClipRect();
+         },
+         60 * 100},
+        {"a call partly under two opaque ones",
+         [&] {
+             Quad(see.get(), {0, 0, 200, 100});
+             Graphics::FillRect({0, 0, 120, 100}, {0.2f, 0.9f, 0.4f, 1});
+             Quad(map.get(), {100, 40, 100, 60});
+         },
+         2 * (120 * 100 + 80 * 60) + 20 * 60}, // the clear and the picture under both, the fill under the map
+        // A mesh's quads hide what was drawn before the mesh, not one another.
+        {"one mesh of two overlapping opaque quads",
+         [&] {
+             const Vertex v[8] = {
+                 {{20, 20}, Color::White(), {0, 0}},    {{60, 20}, Color::White(), {1, 0}},
+                 {{60, 60}, Color::White(), {1, 1}},    {{20, 60}, Color::White(), {0, 1}},
+                 {{40, 40}, Color::White(), {0, 0}},    {{90, 40}, Color::White(), {0.5f, 0}},
+                 {{90, 80}, Color::White(), {0.5f, 1}}, {{40, 80}, Color::White(), {0, 1}}};
+             const int idx[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+             Graphics::DrawGeometry(map.get(), v, 8, idx, 12);
+         },
+         40 * 40 + 50 * 40 - 20 * 20},
+    };
+    const Color clear{0.1f, 0.2f, 0.3f, 1};
+    // A translucent spot on top that moves from frame to frame, so the second frame is redrawn in part.
+    auto spot = [](int frame) { Graphics::FillRect({5.f + 20.f * frame, 45, 50, 10}, {1, 1, 0, 0.5f}); };
+    auto composed = [&](const Case& c, int frame) {
+        Graphics::BeginFrame(clear);
+        c.draw();
+        spot(frame);
+        Graphics::EndFrame();
+        return Screen();
+    };
+    auto direct = [&](const Case& c, int frame) {
+        Graphics::Clear(clear); // outside a frame: each call drawn at once, whole
+        c.draw();
+        spot(frame);
+        return Screen();
+    };
+    for (const Case& c : cases) {
+        Graphics::FillRect({0, 0, 1, 1}, Color::Black()); // the next frame cannot build on the last
+        const std::vector<uint8_t> whole = composed(c, 0);
+        const Graphics::FrameDamage first = Graphics::LastFrameDamage();
+        const std::vector<uint8_t> part = composed(c, 1);
+        const Graphics::FrameDamage second = Graphics::LastFrameDamage();
+        EXPECT_TRUE(first.full) << c.name;
+        EXPECT_EQ(first.hidden, c.hidden) << c.name;
+        EXPECT_FALSE(second.full) << c.name;
+        EXPECT_LE(second.hidden, c.hidden) << c.name;
+        EXPECT_EQ(part, direct(c, 1)) << c.name << ": redrawn in part";
+        EXPECT_EQ(whole, direct(c, 0)) << c.name << ": whole frame";
+    }
+}
+
+// Triangles step their texels along each row from where the row's drawing starts, so a turned picture
+// beside an opaque one is drawn in whole rows: cut off right of it, its texels would shift. A picture
+// with a texel per pixel, turned and moved a little each time, shows a shift at once.
+TEST_F(FrameDamageTest, ATurnedPictureBesideAnOpaqueOneKeepsItsTexels) {
+    std::vector<uint8_t> px(200 * 100 * 4);
+    for (int i = 0; i < 200 * 100; ++i) {
+        px[static_cast<size_t>(i) * 4] = static_cast<uint8_t>(i);
+        px[static_cast<size_t>(i) * 4 + 1] = static_cast<uint8_t>(i >> 8);
+        px[static_cast<size_t>(i) * 4 + 2] = static_cast<uint8_t>(i * 7);
+        px[static_cast<size_t>(i) * 4 + 3] = 200;
+    }
+    const auto fine = Texture::FromPixels(200, 100, px.data(), "fine");
+    const auto map = OpaqueMap();
+    for (int k = 0; k < 100; ++k) {
+        auto draw = [&] {
+            Quad(fine.get(), {-10.3f + k * 0.01f, -20.7f, 221.1f, 140.2f}, Color::White(), BlendMode::Alpha,
+                 0.01f + k * 0.0271f);
+            Quad(map.get(), {20.f + (k * 13) % 140, 10.f + (k * 7) % 70, 17, 9});
+        };
+        Graphics::FillRect({0, 0, 1, 1}, Color::Black()); // the next frame is drawn whole
+        Graphics::BeginFrame(Color::Black());
+        draw();
+        Graphics::EndFrame();
+        const std::vector<uint8_t> composed = Screen();
+        Graphics::Clear(Color::Black());
+        draw();
+        ASSERT_EQ(composed, Screen()) << "turned by " << 0.01f + k * 0.0271f;
+    }
 }
