@@ -11,6 +11,8 @@
 //   vs_sdl   the frame against a raw SDL loop drawing the same level sprites with the same pictures
 //            (SDL's software renderer on a screen-sized surface, no components), moved the same way
 //   frame_ms the frame alone (wall time, one thread)
+// redrawn_px is the area redrawn per frame, hidden_px the pixels of calls in it left undrawn because a
+// later opaque call covers them (the clear under the map, what lies under the opaque bars).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -169,7 +171,7 @@ void LevelFrame(benchmark::State& state, Motion motion, bool window) {
 
     double frameMs = 0;
     int frames = 0, flights = 0;
-    int64_t redrawn = 0;
+    int64_t redrawn = 0, hidden = 0;
     {
         CameraMotion move(cam, motion);
         for (auto _ : state) {
@@ -184,6 +186,7 @@ void LevelFrame(benchmark::State& state, Motion motion, bool window) {
             frameMs += Ms(Clock::now() - t0);
             ++frames;
             redrawn += engine::Graphics::LastFrameDamage().pixels;
+            hidden += engine::Graphics::LastFrameDamage().hidden;
         }
     }
     frameMs /= std::max(frames, 1);
@@ -213,7 +216,10 @@ void LevelFrame(benchmark::State& state, Motion motion, bool window) {
         state.counters["sdl_ms"] = sdlMs;
         state.counters["vs_sdl"] = frameMs / sdlMs;
     }
-    if (!window) state.counters["redrawn_px"] = static_cast<double>(redrawn) / std::max(frames, 1);
+    if (!window) {
+        state.counters["redrawn_px"] = static_cast<double>(redrawn) / std::max(frames, 1);
+        state.counters["hidden_px"] = static_cast<double>(hidden) / std::max(frames, 1);
+    }
     if (motion == Motion::Flight) state.counters["flights"] = flights;
 }
 
