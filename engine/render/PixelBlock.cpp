@@ -75,7 +75,7 @@ void Unmap(const std::vector<Kept>& blocks) {
 
 PixelBlock::PixelBlock(size_t pixels) : _pixels(pixels) {
     if (pixels == 0) return;
-    if (pixels > SIZE_MAX / sizeof(uint32_t)) throw std::bad_alloc();
+    if (pixels > (SIZE_MAX - PageSize()) / sizeof(uint32_t)) throw std::bad_alloc(); // whole pages would wrap
     const size_t need = WholePages(pixels * sizeof(uint32_t));
     Pool& pool = P();
     std::vector<Kept> making;

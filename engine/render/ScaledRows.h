@@ -39,8 +39,8 @@ private:
     static constexpr size_t kMaxPixels = size_t{1} << 26;
     struct Entry {
         Key key;
-        PixelBlock px;   // srcH rows of dstW; pages untouched until a chunk is made
-        std::vector<uint8_t> made;      // per row, per chunk
+        PixelBlock px;             // srcH rows of dstW, read only where a chunk was made
+        std::vector<uint8_t> made; // per row, per chunk
         std::vector<int> columns;
         uint64_t used = 0;
     };

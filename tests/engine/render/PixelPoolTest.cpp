@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <random>
 #include <thread>
 #include <vector>
@@ -145,6 +146,9 @@ TEST_F(PixelPoolTest, BlocksAreTakenAgainOrCutAndThePoolKeepsNoMoreThanItsCap) {
     s = PixelPool::Stats();
     EXPECT_EQ(s.keptBytes, 0u);
     EXPECT_EQ(s.keptBlocks, 0u);
+    // A size whose bytes, rounded up to whole pages, would wrap around is refused, not made small.
+    EXPECT_THROW(PixelBlock(SIZE_MAX / 4), std::bad_alloc);
+    EXPECT_THROW(PixelBlock(SIZE_MAX / 4 - 100), std::bad_alloc);
 }
 
 TEST_F(PixelPoolTest, TheDeviceSetsTheCapFromItsSettingAndEmptiesThePoolWhenItShutsDown) {
