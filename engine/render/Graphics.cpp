@@ -643,13 +643,9 @@ std::vector<Cover> CoversOf(const FrameLog& log) {
 }
 
 // `region` less the rectangles of `covers`, as rectangles that do not overlap (a cut leaves at most four:
-// the bands above and below the cover and the pieces either side of it). With `rowsFromLeft` every
-// piece keeps the region's left edge, for a call whose triangles step their texels along each row from
-// where its drawing starts: the piece right of a cover is then not cut off, and its rows are drawn
-// whole. Past a handful of pieces the rest is left whole: drawing a hidden pixel changes nothing, it
-// only costs.
-void Uncovered(const SDL_Rect& region, const std::vector<SDL_Rect>& covers, bool rowsFromLeft,
-               std::vector<SDL_Rect>& out) {
+// the bands above and below the cover and the pieces either side of it). Past a handful of pieces the
+// rest is left whole: drawing a hidden pixel changes nothing, it only costs.
+void Uncovered(const SDL_Rect& region, const std::vector<SDL_Rect>& covers, std::vector<SDL_Rect>& out) {
     constexpr size_t kMaxPieces = 16;
     out.assign(1, region);
     std::vector<SDL_Rect> next;
@@ -657,11 +653,11 @@ void Uncovered(const SDL_Rect& region, const std::vector<SDL_Rect>& covers, bool
         next.clear();
         for (const SDL_Rect& p : out) {
             SDL_Rect hit = Intersect(p, cover);
-            const int px1 = p.x + p.w, py1 = p.y + p.h, hx1 = hit.x + hit.w, hy1 = hit.y + hit.h;
-            if (Empty(hit) || (rowsFromLeft && hx1 < px1)) {
+            if (Empty(hit)) {
                 next.push_back(p);
                 continue;
             }
+            const int px1 = p.x + p.w, py1 = p.y + p.h, hx1 = hit.x + hit.w, hy1 = hit.y + hit.h;
             if (hit.y > p.y) next.push_back({p.x, p.y, p.w, hit.y - p.y});
             if (hy1 < py1) next.push_back({p.x, hy1, p.w, py1 - hy1});
             if (hit.x > p.x) next.push_back({p.x, hit.y, hit.x - p.x, hit.h});
@@ -671,15 +667,6 @@ void Uncovered(const SDL_Rect& region, const std::vector<SDL_Rect>& covers, bool
         out.swap(next);
         if (out.empty()) break;
     }
-}
-
-// Whether a recorded mesh draws any step as triangles rather than a copy.
-bool HasTriangles(const FrameLog& log, const Command& c) {
-    bool any = false;
-    WalkRecorded(
-        log, c, c.texture, [](const SDL_Rect&, const SDL_Rect&, const SDL_Color&, int) {},
-        [&](int, int, int, int) { any = true; });
-    return any;
 }
 
 // The frame's calls drawn inside `area`, each only where no later call covers it (`covers`: the
@@ -699,7 +686,7 @@ int64_t DrawArea(const FrameLog& log, const std::vector<Cover>& covers, const SD
         const SDL_Rect drawn = Intersect(c.bounds, area);
         if (!Empty(drawn)) {
             const SDL_Rect clip = Intersect(c.clip, area);
-            Uncovered(clip, above, !above.empty() && c.mesh && HasTriangles(log, c), visible);
+            Uncovered(clip, above, visible);
             int64_t shown = 0;
             for (const SDL_Rect& r : visible) {
                 const int64_t n = Area(Intersect(r, drawn));

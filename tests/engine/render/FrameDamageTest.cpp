@@ -448,7 +448,7 @@ TEST_F(FrameDamageTest, ACallUnderALaterOpaqueOneIsDrawnOnlyWhereItShows) {
              Quad(map.get(), {60, 30, 40, 20});
          },
          2 * 40 * 20},
-        // Turned, the picture is two triangles: only its part left of the map is cut off.
+        // Turned, the picture is two triangles, cut like any other call.
         {"a turned picture under the map at its right",
          [&] {
              Quad(see.get(), {20, 5, 160, 90}, Color::White(), BlendMode::Alpha, 0.3f);
@@ -460,7 +460,7 @@ TEST_F(FrameDamageTest, ACallUnderALaterOpaqueOneIsDrawnOnlyWhereItShows) {
              Quad(see.get(), {20, 5, 160, 90}, Color::White(), BlendMode::Alpha, 0.3f);
              Quad(map.get(), {70, 35, 40, 20});
          },
-         40 * 20},
+         2 * 40 * 20},
         {"the map clipped to its own clip",
          [&] {
              Graphics::PushClipRect({50, 0, 60, 100});
@@ -519,9 +519,9 @@ TEST_F(FrameDamageTest, ACallUnderALaterOpaqueOneIsDrawnOnlyWhereItShows) {
     }
 }
 
-// Triangles step their texels along each row from where the row's drawing starts, so a turned picture
-// beside an opaque one is drawn in whole rows: cut off right of it, its texels would shift. A picture
-// with a texel per pixel, turned and moved a little each time, shows a shift at once.
+// A call cut around an opaque one is drawn in pieces whose rows start at the cover's edges, so a turned
+// picture's texels must not depend on where a row's drawing starts. A picture with a texel per pixel,
+// turned and moved a little each time, shows a shifted texel at once.
 TEST_F(FrameDamageTest, ATurnedPictureBesideAnOpaqueOneKeepsItsTexels) {
     std::vector<uint8_t> px(200 * 100 * 4);
     for (int i = 0; i < 200 * 100; ++i) {
