@@ -148,9 +148,23 @@ void BM_LevelLoadFirstAndAfterLeaving(benchmark::State& state) {
         const bool ok = LevelBenchGame::Run(task);
         return ok ? ms(Clock::now() - start) : -1.0;
     };
-    auto takenShare = [] {
+    // The pool emptied, `left` loaded and left, then the largest level loaded: both times, and the share
+    // of the second load's picture blocks that came from the pool.
+    struct Pair {
+        double left = -1, next = -1, share = 0;
+    };
+    auto afterLeaving = [&](const Largest& left, const std::shared_ptr<MainDBItemConfig>& leftRecord) {
+        Pair p;
+        engine::PixelPool::Clear();
+        p.left = load(left, leftRecord);
+        UnloadLevel();
+        engine::PixelPool::ResetStats();
+        p.next = load(level, record);
         const auto c = engine::PixelPool::Stats();
-        return static_cast<double>(c.taken) / static_cast<double>(std::max<uint64_t>(1, c.taken + c.fresh));
+        p.share =
+            static_cast<double>(c.taken) / static_cast<double>(std::max<uint64_t>(1, c.taken + c.fresh));
+        UnloadLevel();
+        return p;
     };
     double decode = 0, first = 0, again = 0, afterOther = 0, shareAgain = 0, shareOther = 0;
     int rounds = 0;
@@ -158,24 +172,14 @@ void BM_LevelLoadFirstAndAfterLeaving(benchmark::State& state) {
         auto start = Clock::now();
         benchmark::DoNotOptimize(ReadAndDecodeImages(level));
         decode += ms(Clock::now() - start);
-        engine::PixelPool::Clear();
-        const double a = load(level, record);
-        UnloadLevel();
-        engine::PixelPool::ResetStats();
-        const double b = load(level, record);
-        shareAgain += takenShare();
-        UnloadLevel();
-        engine::PixelPool::Clear();
-        const double o = load(other, otherRecord);
-        UnloadLevel();
-        engine::PixelPool::ResetStats();
-        const double c = load(level, record);
-        shareOther += takenShare();
-        UnloadLevel();
-        if (a < 0 || b < 0 || o < 0 || c < 0) return state.SkipWithError("a level did not load");
-        first += a;
-        again += b;
-        afterOther += c;
+        const Pair same = afterLeaving(level, record), next = afterLeaving(other, otherRecord);
+        if (same.left < 0 || same.next < 0 || next.left < 0 || next.next < 0)
+            return state.SkipWithError("a level did not load");
+        first += same.left;
+        again += same.next;
+        afterOther += next.next;
+        shareAgain += same.share;
+        shareOther += next.share;
         ++rounds;
     }
     state.counters["decode_one_thread_ms"] = decode / rounds;

@@ -52,12 +52,12 @@ struct Pool {
             auto oldest = std::min_element(kept.begin(), kept.end(),
                                            [](const Kept& a, const Kept& b) { return a.age < b.age; });
             out.push_back(*oldest);
+            ++counts.released;
             freed += oldest->bytes;
             keptBytes -= oldest->bytes;
             *oldest = kept.back();
             kept.pop_back();
         }
-        counts.released += out.size();
     }
 };
 

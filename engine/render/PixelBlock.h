@@ -1,8 +1,8 @@
 // Pixel memory for big picture buffers, taken from the system in whole pages. The general allocator
-// keeps freed blocks of a few megabytes for reuse without bound, so a level's pictures would stay
-// resident after the level is gone; these blocks go to a bounded pool instead (PixelPool), where the
-// next level's pictures find them already faulted in, and whatever the pool cannot keep goes back to
-// the system. Pages fresh from the system stay untouched (not resident) until written.
+// keeps freed blocks of a few megabytes for reuse, so a level's pictures would stay resident after the
+// level is gone; these blocks go to a bounded pool instead (PixelPool), where the next level's pictures
+// find them already faulted in, and whatever the pool cannot keep goes back to the system. Pages fresh
+// from the system stay untouched (not resident) until written.
 #pragma once
 #include <cstddef>
 #include <cstdint>
