@@ -576,7 +576,8 @@ struct TexelStep {
 
 inline int64_t Fixed(double v) {
     constexpr double kLimit = 1099511627776.0; // 2^40, far past any picture
-    const double x = std::clamp(v, -kLimit, kLimit) * 65536.0 + 0.5;
+    if (!(std::fabs(v) <= kLimit)) v = v > 0 ? kLimit : -kLimit; // and no undefined cast of a NaN
+    const double x = v * 65536.0 + 0.5;
     const auto whole = static_cast<int64_t>(x); // rounded down below
     return whole > x ? whole - 1 : whole;
 }
