@@ -610,8 +610,8 @@ bool EnvFullRedraw() {
     return v && *v && std::strcmp(v, "0") != 0;
 }
 
-// A rectangle that a recorded call paints whatever lay beneath it: every pixel takes the call's own
-// value, so nothing drawn there before it shows.
+// A rectangle where a recorded call paints over whatever lay beneath it: every pixel takes the call's
+// own value, so nothing drawn there before it shows.
 struct Cover {
     size_t command = 0;
     SDL_Rect rect{};
