@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Screen.h"
@@ -43,16 +45,45 @@ void EnsurePlacementStep() {
     });
 }
 
+// What the canvas walk looks for in a component, by its dynamic type. The walk visits every object
+// under a canvas twice a frame (its drawing and the pointer's raycast), and a dynamic_cast that fails
+// compares type names all the way up the hierarchy, so the answer for each type is found once.
+enum Kind : uint8_t { kCanvas = 1, kGroup = 2, kMask = 4, kRectMask = 8, kGraphic = 16 };
+
+uint8_t KindOf(Component& c) {
+    static std::unordered_map<const std::type_info*, uint8_t> kinds; // main thread, like drawing
+    const std::type_info* type = &typeid(c);
+    auto it = kinds.find(type);
+    if (it != kinds.end()) return it->second;
+    uint8_t kind = (dynamic_cast<Canvas*>(&c) ? kCanvas : 0) | (dynamic_cast<CanvasGroup*>(&c) ? kGroup : 0) |
+                   (dynamic_cast<Mask*>(&c) ? kMask : 0) | (dynamic_cast<RectMask2D*>(&c) ? kRectMask : 0) |
+                   (dynamic_cast<Graphic*>(&c) ? kGraphic : 0);
+    kinds.emplace(type, kind);
+    return kind;
+}
+
+// The component as T when its kind says it is one.
+template <class T> T* As(Component& c, uint8_t kind) {
+    return KindOf(c) & kind ? static_cast<T*>(&c) : nullptr;
+}
+
 bool IsClipper(const GameObject* go, bool& hideGraphic) {
     hideGraphic = false;
     for (auto& c : go->components()) {
-        if (auto* m = dynamic_cast<Mask*>(c.get()); m && m->enabled()) {
+        if (auto* m = As<Mask>(*c, kMask); m && m->enabled()) {
             hideGraphic = !m->showMaskGraphic;
             return true;
         }
-        if (auto* r = dynamic_cast<RectMask2D*>(c.get()); r && r->enabled()) return true;
+        if (auto* r = As<RectMask2D>(*c, kRectMask); r && r->enabled()) return true;
     }
     return false;
+}
+
+// The object's first canvas, as GetComponent<Canvas> finds it.
+Canvas* CanvasOf(const GameObject* go) {
+    for (auto& c : go->components())
+        if (auto* canvas = As<Canvas>(*c, kCanvas)) return canvas;
+    return nullptr;
 }
 
 // Screen rectangle (target pixels) of a rect transform's corners under a matrix.
@@ -222,10 +253,10 @@ void Canvas::CollectPass(Pass& pass, bool forRaycast) const {
         bool forRaycast;
         void Visit(const GameObject* go, float alpha, bool blocks, int clip) {
             if (go != self) {
-                if (auto* c = go->GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting) return;
+                if (auto* c = CanvasOf(go); c && c->enabled() && c->overrideSorting) return;
             }
             for (auto& comp : go->components()) {
-                auto* g = dynamic_cast<CanvasGroup*>(comp.get());
+                auto* g = As<CanvasGroup>(*comp, kGroup);
                 if (!g || !g->enabled()) continue;
                 alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
                 blocks = g->ignoreParentGroups ? g->blocksRaycasts : (blocks && g->blocksRaycasts);
@@ -241,7 +272,7 @@ void Canvas::CollectPass(Pass& pass, bool forRaycast) const {
                 }
             }
             for (auto& comp : go->components()) {
-                auto* g = dynamic_cast<Graphic*>(comp.get());
+                auto* g = As<Graphic>(*comp, kGraphic);
                 if (!g || !g->enabled()) continue;
                 if (!forRaycast && hideOwn) continue;
                 // The mask's own graphic is clipped by the masks above it only.
