@@ -722,8 +722,10 @@ void Compose() {
     }
     std::vector<SDL_Rect> redraw = full ? std::vector<SDL_Rect>{whole} : damage.Rects();
     // Each call keeps its own clip within the area, so a whole-screen redraw is exactly the calls as
-    // they were made, less what later opaque calls paint over. The switch draws every call whole.
-    const std::vector<Cover> covers = s.fullRedraw ? std::vector<Cover>{} : CoversOf(s.frame);
+    // they were made, less what later opaque calls paint over. The switch draws every call whole; a
+    // frame with nothing to redraw (a level at rest) looks for no covers.
+    const std::vector<Cover> covers =
+        s.fullRedraw || redraw.empty() ? std::vector<Cover>{} : CoversOf(s.frame);
     int64_t hidden = 0;
     for (const SDL_Rect& area : redraw)
         hidden += DrawArea(s.frame, covers, area);
